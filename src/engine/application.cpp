@@ -1,0 +1,34 @@
+#include "engine/application.h"
+
+#include <system_error>
+
+#include "engine/files.h"
+
+namespace engine {
+namespace {
+struct Folders {
+    std::filesystem::path data = files::DefaultDataFolder();
+    std::filesystem::path content = Application::DefaultContentPath();
+};
+Folders& State() {
+    static Folders folders;
+    return folders;
+}
+}  // namespace
+
+const std::filesystem::path& Application::PersistentDataPath() { return State().data; }
+const std::filesystem::path& Application::ContentPath() { return State().content; }
+void Application::SetPersistentDataPath(std::filesystem::path path) { State().data = std::move(path); }
+void Application::SetContentPath(std::filesystem::path path) { State().content = std::move(path); }
+
+std::filesystem::path Application::DefaultContentPath() {
+    std::error_code error;
+    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        auto installed = executable.parent_path().parent_path() / "share" / "lotbreak" / "content";
+        if (std::filesystem::is_directory(installed, error)) return installed;
+    }
+    return LOTBREAK_SOURCE_CONTENT_DIR;
+}
+
+}  // namespace engine

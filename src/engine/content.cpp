@@ -1,0 +1,126 @@
+#include "engine/content.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/application.h"
+#include "engine/files.h"
+
+namespace engine {
+
+ContentError::ContentError(std::string file, std::string field, const std::string& problem)
+    : std::runtime_error("content error in " + file + (field.empty() ? "" : ", field \"" + field + "\"") + ": " +
+                         problem),
+      file_(std::move(file)),
+      field_(std::move(field)) {}
+
+ContentNode::ContentNode(std::shared_ptr<const nlohmann::json> root, const nlohmann::json* node, std::string file,
+                         std::string path)
+    : root_(std::move(root)), node_(node), file_(std::move(file)), path_(std::move(path)) {}
+
+ContentNode ContentNode::Load(const std::filesystem::path& relativePath) {
+    return LoadFile(Application::ContentPath() / relativePath, relativePath.generic_string());
+}
+
+ContentNode ContentNode::LoadFile(const std::filesystem::path& file, std::string displayName) {
+    auto text = files::ReadAll(file);
+    if (!text) throw ContentError(displayName, "", "file is missing or unreadable (" + file.string() + ")");
+    return Parse(*text, std::move(displayName));
+}
+
+ContentNode ContentNode::Parse(std::string_view text, std::string displayName) {
+    auto root = std::make_shared<nlohmann::json>();
+    try {
+        *root = nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& error) {
+        throw ContentError(std::move(displayName), "", std::string("not valid JSON: ") + error.what());
+    }
+    const nlohmann::json* node = root.get();
+    return ContentNode(std::move(root), node, std::move(displayName), "");
+}
+
+std::string ContentNode::MemberPath(std::string_view key) const {
+    return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+}
+
+void ContentNode::RequireObject() const {
+    if (!node_->is_object()) Fail("must be an object");
+}
+
+bool ContentNode::Has(std::string_view key) const {
+    return node_->is_object() && node_->contains(key);
+}
+
+ContentNode ContentNode::Child(std::string_view key) const {
+    RequireObject();
+    auto it = node_->find(key);
+    if (it == node_->end()) throw ContentError(file_, MemberPath(key), "is missing");
+    return ContentNode(root_, &*it, file_, MemberPath(key));
+}
+
+std::vector<ContentNode> ContentNode::Items(std::string_view key) const { return Child(key).Items(); }
+
+std::vector<ContentNode> ContentNode::Items() const {
+    if (!node_->is_array()) Fail("must be an array");
+    std::vector<ContentNode> items;
+    items.reserve(node_->size());
+    for (std::size_t i = 0; i < node_->size(); ++i)
+        items.push_back(ContentNode(root_, &(*node_)[i], file_, path_ + "[" + std::to_string(i) + "]"));
+    return items;
+}
+
+std::vector<std::string> ContentNode::Keys() const {
+    RequireObject();
+    std::vector<std::string> keys;
+    for (auto it = node_->begin(); it != node_->end(); ++it) keys.push_back(it.key());
+    return keys;
+}
+
+void ContentNode::Fail(const std::string& problem) const { throw ContentError(file_, path_, problem); }
+
+void ContentNode::Fail(std::string_view key, const std::string& problem) const {
+    throw ContentError(file_, MemberPath(key), problem);
+}
+
+template <>
+bool ContentNode::As<bool>() const {
+    if (!node_->is_boolean()) Fail("must be true or false");
+    return node_->get<bool>();
+}
+
+template <>
+long long ContentNode::As<long long>() const {
+    if (node_->is_number_integer()) return node_->get<long long>();
+    if (node_->is_number_float()) {
+        double value = node_->get<double>();
+        if (std::floor(value) == value && std::abs(value) < 9.0e15) return static_cast<long long>(value);
+    }
+    Fail("must be a whole number");
+}
+
+template <>
+int ContentNode::As<int>() const {
+    long long value = As<long long>();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        Fail("is out of the 32-bit range");
+    return static_cast<int>(value);
+}
+
+template <>
+double ContentNode::As<double>() const {
+    if (!node_->is_number()) Fail("must be a number");
+    return node_->get<double>();
+}
+
+template <>
+float ContentNode::As<float>() const {
+    return static_cast<float>(As<double>());
+}
+
+template <>
+std::string ContentNode::As<std::string>() const {
+    if (!node_->is_string()) Fail("must be a text");
+    return node_->get<std::string>();
+}
+
+}  // namespace engine
