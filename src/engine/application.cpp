@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/files.h"
+#include "engine/statics.h"
 
 namespace engine {
 namespace {
@@ -14,7 +15,18 @@ Folders& State() {
     static Folders folders;
     return folders;
 }
+struct Run {
+    int targetFrameRate = -1;
+    bool quitRequested = false;
+};
+Run run;
+StaticReset resetRun([] { run = Run{}; });
 }  // namespace
+
+int Application::TargetFrameRate() { return run.targetFrameRate; }
+void Application::SetTargetFrameRate(int framesPerSecond) { run.targetFrameRate = framesPerSecond; }
+void Application::Quit() { run.quitRequested = true; }
+bool Application::IsQuitRequested() { return run.quitRequested; }
 
 const std::filesystem::path& Application::PersistentDataPath() { return State().data; }
 const std::filesystem::path& Application::ContentPath() { return State().content; }

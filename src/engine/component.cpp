@@ -1,0 +1,29 @@
+#include "engine/component.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace engine {
+
+Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+
+const std::string& Component::Name() const { return gameObject_->Name(); }
+
+void Component::SetEnabled(bool enabled) { gameObject_->Owner().SetComponentEnabled(*this, enabled); }
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject_->ActiveInHierarchy(); }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!gameObject_->ActiveInHierarchy() || destroying_) {
+        Log::Warning("Routine couldn't be started because the game object '" + gameObject_->Name() +
+                     "' is inactive!");
+        return {};
+    }
+    return gameObject_->Owner().Routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle handle) { gameObject_->Owner().Routines().Stop(handle); }
+
+void Component::StopAllRoutines() { gameObject_->Owner().Routines().StopAll(*this); }
+
+}  // namespace engine

@@ -1,0 +1,402 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/application.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/statics.h"
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine(EngineConfig config) : routines_(std::make_unique<RoutineScheduler>()) {
+    if (current) throw std::logic_error("engine: only one Engine may exist at a time");
+    Statics::ResetAll();
+    current = this;
+    random_.seed(config.seed ? *config.seed : std::random_device{}());
+    Application::SetPersistentDataPath(config.dataFolder.empty() ? files::DefaultDataFolder() : config.dataFolder);
+    Application::SetContentPath(config.contentFolder.empty() ? Application::DefaultContentPath()
+                                                             : config.contentFolder);
+}
+
+Engine::~Engine() {
+    ++constructionDepth_;  // nothing new wakes up while everything goes
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (GameObject* object = objects_[i].get(); object && !object->GetTransform().Parent())
+            DestroyObjectNow(*object);
+    objects_.clear();
+    components_.clear();
+    routines_->Clear();
+    Statics::ResetAll();
+    current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!current) throw std::logic_error("engine: no Engine exists");
+    return *current;
+}
+
+bool Engine::HasCurrent() { return current != nullptr; }
+
+// ---- objects -------------------------------------------------------------------------------
+
+GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject* raw = object.get();
+    Register(std::move(object));
+    if (parent) raw->GetTransform().SetParent(parent, false);
+    return raw;
+}
+
+void Engine::Register(std::unique_ptr<GameObject> object) { objects_.push_back(std::move(object)); }
+
+GameObject* Engine::Instantiate(const Template& recipe, Transform* parent) {
+    ConstructionScope scope(*this);
+    GameObject* root = CreateGameObject(recipe.Name(), parent);
+    recipe.BuildInto(*root);
+    return root;
+}
+
+std::size_t Engine::ObjectCount() const {
+    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(),
+                                                  [](const auto& object) { return object != nullptr; }));
+}
+
+std::vector<GameObject*> Engine::RootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& object : objects_)
+        if (object && !object->GetTransform().Parent()) roots.push_back(object.get());
+    return roots;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (const auto& object : objects_)
+        if (object && object->ActiveInHierarchy() && !object->IsDestroying() && object->Name() == name)
+            return object.get();
+    return nullptr;
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    object.GetTransform().Root()->GetGameObject().persistent_ = true;
+}
+
+// ---- construction and activation -----------------------------------------------------------
+
+Engine::ConstructionScope::ConstructionScope(Engine& engine) : engine_(engine) { ++engine_.constructionDepth_; }
+
+Engine::ConstructionScope::~ConstructionScope() {
+    if (--engine_.constructionDepth_ == 0) engine_.EndConstruction();
+}
+
+void Engine::RegisterComponent(Component& component) {
+    components_.push_back(&component);
+    if (constructionDepth_ > 0) {
+        pendingAwake_.push_back(&component);
+        return;
+    }
+    if (component.GetGameObject().ActiveInHierarchy()) ActivateComponent(component);
+}
+
+void Engine::EndConstruction() {
+    // Awake the whole copy first, then enable it, so OnEnable sees its siblings awake.
+    ++constructionDepth_;
+    std::vector<Ref<Component>> woken;
+    for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
+        Component* component = pendingAwake_[i];
+        woken.emplace_back(component);
+    }
+    pendingAwake_.clear();
+    for (auto& ref : woken) {
+        Component* component = ref.Get();
+        if (!component || component->destroying_ || component->awoken_) continue;
+        if (!component->GetGameObject().ActiveInHierarchy()) continue;
+        component->awoken_ = true;
+        component->Awake();
+    }
+    --constructionDepth_;
+    for (auto& ref : woken) {
+        Component* component = ref.Get();
+        if (component && component->awoken_) ActivateComponent(*component);
+    }
+    // Components added by those Awake / OnEnable calls while the scope was still counted.
+    if (!pendingAwake_.empty()) EndConstruction();
+}
+
+void Engine::ActivateComponent(Component& component) {
+    if (component.destroying_) return;
+    GameObject& object = component.GetGameObject();
+    if (!object.ActiveInHierarchy()) return;
+    if (!component.awoken_) {
+        if (constructionDepth_ > 0) return;  // woken when the construction ends
+        component.awoken_ = true;
+        component.Awake();
+        if (component.destroying_ || !object.ActiveInHierarchy()) return;
+    }
+    if (component.enabled_ && !component.enabledCalled_) {
+        component.enabledCalled_ = true;
+        component.OnEnable();
+    }
+}
+
+void Engine::DeactivateComponent(Component& component) {
+    routines_->StopAll(component);
+    if (component.enabledCalled_) {
+        component.enabledCalled_ = false;
+        component.OnDisable();
+    }
+}
+
+void Engine::SetComponentEnabled(Component& component, bool enabled) {
+    if (component.enabled_ == enabled) return;
+    component.enabled_ = enabled;
+    if (!component.awoken_ || !component.GetGameObject().ActiveInHierarchy()) return;
+    if (enabled && !component.enabledCalled_) {
+        component.enabledCalled_ = true;
+        component.OnEnable();
+    } else if (!enabled && component.enabledCalled_) {
+        component.enabledCalled_ = false;
+        component.OnDisable();
+    }
+}
+
+void Engine::RefreshActivation(GameObject& object) {
+    Transform* parent = object.GetTransform().Parent();
+    bool active = object.activeSelf_ && (!parent || parent->GetGameObject().activeInHierarchy_);
+    if (active == object.activeInHierarchy_) return;
+    object.activeInHierarchy_ = active;
+    Ref<GameObject> alive(&object);
+    for (std::size_t i = 0; i < object.components_.size() && alive; ++i) {
+        Component& component = *object.components_[i];
+        if (active)
+            ActivateComponent(component);
+        else
+            DeactivateComponent(component);
+    }
+    if (!alive) return;
+    std::vector<Transform*> children = object.GetTransform().Children();
+    for (Transform* child : children) RefreshActivation(child->GetGameObject());
+}
+
+// ---- destruction ---------------------------------------------------------------------------
+
+void Engine::Destroy(GameObject& object) {
+    if (object.destroying_) return;
+    // The whole subtree stops taking part in the frame now; it goes when the frame ends.
+    std::vector<GameObject*> pending{&object};
+    while (!pending.empty()) {
+        GameObject* next = pending.back();
+        pending.pop_back();
+        next->destroying_ = true;
+        for (auto& component : next->components_) routines_->StopAll(*component);
+        for (Transform* child : next->GetTransform().Children()) pending.push_back(&child->GetGameObject());
+    }
+    destroyObjects_.emplace_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+    if (component.destroying_) return;
+    component.destroying_ = true;
+    routines_->StopAll(component);
+    destroyComponents_.emplace_back(&component);
+}
+
+void Engine::DestroyImmediate(GameObject& object) {
+    DestroyObjectNow(object);
+    Compact();
+}
+
+void Engine::FlushDestroys() {
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto components = std::move(destroyComponents_);
+        auto objects = std::move(destroyObjects_);
+        destroyComponents_.clear();
+        destroyObjects_.clear();
+        for (auto& ref : components)
+            if (Component* component = ref.Get()) DestroyComponentNow(*component);
+        for (auto& ref : objects)
+            if (GameObject* object = ref.Get()) DestroyObjectNow(*object);
+    }
+    if (needsCompact_) Compact();
+}
+
+void Engine::DestroyObjectNow(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> pending{&root};
+    while (!pending.empty()) {
+        GameObject* object = pending.back();
+        pending.pop_back();
+        subtree.push_back(object);
+        object->destroying_ = true;
+        const auto& children = object->GetTransform().Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(&(*it)->GetGameObject());
+    }
+    for (GameObject* object : subtree)
+        for (auto& component : object->components_) {
+            component->destroying_ = true;
+            DeactivateComponent(*component);
+        }
+    for (GameObject* object : subtree)
+        for (auto& component : object->components_)
+            if (component->awoken_) component->OnDestroy();
+    root.GetTransform().DetachFromParent();
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* object = *it;
+        for (auto& component : object->components_) std::replace(components_.begin(), components_.end(), component.get(), static_cast<Component*>(nullptr));
+        for (auto& slot : objects_)
+            if (slot.get() == object) {
+                slot.reset();
+                break;
+            }
+    }
+    needsCompact_ = true;
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    DeactivateComponent(component);
+    if (component.awoken_) component.OnDestroy();
+    std::replace(components_.begin(), components_.end(), &component, static_cast<Component*>(nullptr));
+    auto& owned = component.GetGameObject().components_;
+    std::erase_if(owned, [&](const auto& candidate) { return candidate.get() == &component; });
+    needsCompact_ = true;
+}
+
+void Engine::Compact() {
+    std::erase(components_, nullptr);
+    std::erase(objects_, nullptr);
+    std::erase(pendingAwake_, nullptr);
+    needsCompact_ = false;
+}
+
+// ---- scenes --------------------------------------------------------------------------------
+
+void Engine::LoadScene(Scene scene) {
+    if (inFrame_)
+        pendingScene_ = std::move(scene);
+    else
+        LoadSceneNow(std::move(scene));
+}
+
+void Engine::LoadSceneNow(Scene scene) {
+    for (GameObject* root : RootObjects())
+        if (!root->persistent_) DestroyObjectNow(*root);
+    Compact();
+    activeScene_ = scene.name;
+    ConstructionScope scope(*this);
+    if (scene.build) scene.build();
+}
+
+// ---- the frame -----------------------------------------------------------------------------
+
+template <class Callback>
+void Engine::ForEachLiveComponent(Callback&& callback) {
+    // Components added during the pass wait for the next one.
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = components_[i];
+        if (!component || component->destroying_ || !component->enabled_ || !component->awoken_) continue;
+        const GameObject& object = component->GetGameObject();
+        if (!object.ActiveInHierarchy() || object.IsDestroying()) continue;
+        callback(*component);
+    }
+}
+
+void Engine::RunStarts() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* component = components_[i];
+        if (!component || component->started_ || component->destroying_ || !component->enabled_ ||
+            !component->awoken_ || !component->GetGameObject().ActiveInHierarchy() ||
+            component->GetGameObject().IsDestroying())
+            continue;
+        component->started_ = true;
+        component->Start();
+    }
+}
+
+void Engine::RunFixedSteps() {
+    clock_.fixedAccumulator += clock_.deltaTime;
+    while (clock_.fixedAccumulator >= TimeState::FIXED_STEP - 1e-9) {
+        clock_.fixedAccumulator -= TimeState::FIXED_STEP;
+        clock_.inFixedStep = true;
+        ForEachLiveComponent([](Component& component) {
+            if (component.started_) component.FixedUpdate();
+        });
+        clock_.inFixedStep = false;
+        RunStarts();
+    }
+}
+
+void Engine::RunFrame(double unscaledDelta) {
+    if (inFrame_) throw std::logic_error("engine: RunFrame called from inside a frame");
+    inFrame_ = true;
+    ++clock_.frameCount;
+    clock_.realtime += unscaledDelta;
+    clock_.unscaledDeltaTime = std::min(unscaledDelta, TimeState::MAX_DELTA);
+    clock_.deltaTime = clock_.unscaledDeltaTime * clock_.timeScale;
+    clock_.unscaledTime += clock_.unscaledDeltaTime;
+    clock_.scaledTime += clock_.deltaTime;
+
+    RunStarts();
+    RunFixedSteps();
+    RunStarts();
+    ForEachLiveComponent([](Component& component) {
+        if (component.started_) component.Update();
+    });
+    routines_->ResumeDue();
+    ForEachLiveComponent([](Component& component) {
+        if (component.started_) component.LateUpdate();
+    });
+    FlushDestroys();
+    inFrame_ = false;
+    if (pendingScene_) {
+        Scene scene = std::move(*pendingScene_);
+        pendingScene_.reset();
+        LoadSceneNow(std::move(scene));
+    }
+}
+
+void Engine::RunFrames(int count, double unscaledDelta) {
+    for (int i = 0; i < count; ++i) RunFrame(unscaledDelta);
+}
+
+void Engine::RunSeconds(double seconds, double unscaledDelta) {
+    double target = clock_.unscaledTime + seconds - 1e-9;
+    while (clock_.unscaledTime < target) RunFrame(unscaledDelta);
+}
+
+void Engine::SendApplicationFocus(bool hasFocus) {
+    ForEachLiveComponent([hasFocus](Component& component) { component.OnApplicationFocus(hasFocus); });
+}
+
+void Engine::SendApplicationQuit() {
+    if (quitSent_) return;
+    quitSent_ = true;
+    ForEachLiveComponent([](Component& component) { component.OnApplicationQuit(); });
+}
+
+// ---- free functions ------------------------------------------------------------------------
+
+GameObject* Instantiate(const Template& recipe, Transform* parent) {
+    return Engine::Current().Instantiate(recipe, parent);
+}
+
+GameObject* Instantiate(const TemplateRef& recipe, Transform* parent) {
+    return recipe ? Engine::Current().Instantiate(*recipe, parent) : nullptr;
+}
+
+void Destroy(GameObject* object) {
+    if (object) Engine::Current().Destroy(*object);
+}
+
+void Destroy(Component* component) {
+    if (component) Engine::Current().Destroy(*component);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (object) Engine::Current().DontDestroyOnLoad(*object);
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <random>
+
+namespace engine {
+
+// The game's one random generator (seedable with --seed, so runs can be replayed).
+class Random {
+public:
+    static void InitState(std::uint32_t seed);
+    // An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+    static int Range(int minInclusive, int maxExclusive);
+    // A float in [minInclusive, maxInclusive].
+    static float Range(float minInclusive, float maxInclusive);
+    static float Value();  // [0, 1]
+    static glm::vec3 InsideUnitSphere();
+    static glm::vec2 InsideUnitCircle();
+};
+
+}  // namespace engine

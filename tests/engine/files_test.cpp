@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+
+#include "engine/content.h"
+#include "engine/files.h"
+#include "test_support.h"
+
+using namespace engine;
+
+TEST(Files, AtomicWriteReplacesContentsAndLeavesNoTemporaryFiles) {
+    TempFolder folder;
+    auto path = folder.Path() / "record.dat";
+    files::WriteAtomic(path, "first");
+    files::WriteAtomic(path, std::string("second\0binary", 13));
+    EXPECT_EQ(files::ReadAll(path), std::string("second\0binary", 13));
+    int entries = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder.Path())) ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(Files, FailedWriteKeepsTheOldFile) {
+    TempFolder folder;
+    auto path = folder.Path() / "missing-folder" / "record.dat";
+    EXPECT_THROW(files::WriteAtomic(path, "data"), std::system_error);
+    EXPECT_FALSE(files::ReadAll(path).has_value());
+}
+
+TEST(Files, DataFolderIsCreatedPrivate) {
+    TempFolder folder;
+    auto data = folder.Path() / "deep" / "lotbreak";
+    files::EnsurePrivateFolder(data);
+    struct stat info {};
+    ASSERT_EQ(::stat(data.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST(Content, ErrorsNameTheFileAndTheField) {
+    auto node = ContentNode::Parse(R"({"levels": [{"size": 5}, {"size": "six"}], "name": "x"})", "levels/list.json");
+    EXPECT_EQ(node.Items("levels")[0].Get<int>("size"), 5);
+    EXPECT_EQ(node.Get<int>("missing", 3), 3);
+    struct Case {
+        std::function<void()> read;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {[&] { node.Items("levels")[1].Get<int>("size"); },
+         "content error in levels/list.json, field \"levels[1].size\": must be a whole number"},
+        {[&] { node.Get<std::string>("title"); }, "content error in levels/list.json, field \"title\": is missing"},
+        {[&] { node.Items("name"); }, "content error in levels/list.json, field \"name\": must be an array"},
+        {[&] { ContentNode::Parse("{oops", "bad.json"); }, "content error in bad.json: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const ContentError& error) {
+            EXPECT_EQ(std::string(error.what()).substr(0, c.message.size()), c.message);
+        }
+    }
+}
