@@ -6,6 +6,7 @@
 #include "engine/application.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/statics.h"
 
 namespace engine {
@@ -21,6 +22,13 @@ Engine::Engine(EngineConfig config) : routines_(std::make_unique<RoutineSchedule
     Application::SetPersistentDataPath(config.dataFolder.empty() ? files::DefaultDataFolder() : config.dataFolder);
     Application::SetContentPath(config.contentFolder.empty() ? Application::DefaultContentPath()
                                                              : config.contentFolder);
+    if (config.persistentPrefs) {
+        files::EnsurePrivateFolder(Application::PersistentDataPath());
+        prefs_ = std::make_unique<SqlitePrefsStore>(Application::PersistentDataPath() / "prefs.sqlite");
+    } else {
+        prefs_ = std::make_unique<MemoryPrefsStore>();
+    }
+    Prefs::SetStore(prefs_.get());
 }
 
 Engine::~Engine() {
@@ -31,7 +39,8 @@ Engine::~Engine() {
     objects_.clear();
     components_.clear();
     routines_->Clear();
-    Statics::ResetAll();
+    Statics::ResetAll();  // also uninstalls the preferences store
+    prefs_.reset();
     current = nullptr;
 }
 

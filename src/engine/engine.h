@@ -22,7 +22,7 @@ struct EngineConfig {
     std::optional<std::uint32_t> seed;     // none: a seed from the system
     std::filesystem::path dataFolder;      // empty: the default data folder
     std::filesystem::path contentFolder;   // empty: the default content folder
-    bool persistentPrefs = false;          // SQLite preferences in the data folder; else in memory
+    bool persistentPrefs = false;          // SQLite preferences (<data>/prefs.sqlite); else in memory
 };
 
 // The engine: owns every game object, runs the frame and keeps the clock, the random generator,
@@ -93,6 +93,7 @@ public:
     const TimeState& Clock() const { return clock_; }
     RoutineScheduler& Routines() { return *routines_; }
     std::mt19937& RandomGenerator() { return random_; }
+    PrefsStore& Preferences() { return *prefs_; }
     bool InFrame() const { return inFrame_; }
 
     // While a construction scope is open, new components wait with Awake / OnEnable until the
@@ -134,6 +135,7 @@ private:
     TimeState clock_;
     std::mt19937 random_;
     std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<PrefsStore> prefs_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null slots until Compact
     std::vector<Component*> components_;                // creation order; null slots until Compact
