@@ -4,9 +4,12 @@
 #include <stdexcept>
 
 #include "engine/application.h"
+#include "engine/event_system.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/physics_world.h"
 #include "engine/prefs.h"
+#include "engine/render_world.h"
 #include "engine/statics.h"
 
 namespace engine {
@@ -14,7 +17,11 @@ namespace {
 Engine* current = nullptr;
 }
 
-Engine::Engine(EngineConfig config) : routines_(std::make_unique<RoutineScheduler>()) {
+Engine::Engine(EngineConfig config)
+    : routines_(std::make_unique<RoutineScheduler>()),
+      physics_(std::make_unique<PhysicsWorld>()),
+      events_(std::make_unique<EventSystem>()),
+      rendering_(std::make_unique<RenderWorld>()) {
     if (current) throw std::logic_error("engine: only one Engine may exist at a time");
     Statics::ResetAll();
     current = this;
@@ -39,6 +46,9 @@ Engine::~Engine() {
     objects_.clear();
     components_.clear();
     routines_->Clear();
+    rendering_.reset();
+    events_.reset();
+    physics_.reset();
     Statics::ResetAll();  // also uninstalls the preferences store
     prefs_.reset();
     current = nullptr;
@@ -333,6 +343,7 @@ void Engine::RunFixedSteps() {
         ForEachLiveComponent([](Component& component) {
             if (component.started_) component.FixedUpdate();
         });
+        physics_->Step(static_cast<float>(TimeState::FIXED_STEP));
         clock_.inFixedStep = false;
         RunStarts();
     }
@@ -348,6 +359,7 @@ void Engine::RunFrame(double unscaledDelta) {
     clock_.unscaledTime += clock_.unscaledDeltaTime;
     clock_.scaledTime += clock_.deltaTime;
 
+    events_->ProcessInput();
     RunStarts();
     RunFixedSteps();
     RunStarts();
@@ -358,6 +370,7 @@ void Engine::RunFrame(double unscaledDelta) {
     ForEachLiveComponent([](Component& component) {
         if (component.started_) component.LateUpdate();
     });
+    rendering_->UpdateVisibility();
     FlushDestroys();
     inFrame_ = false;
     if (pendingScene_) {

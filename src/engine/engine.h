@@ -16,7 +16,10 @@
 
 namespace engine {
 
+class EventSystem;
+class PhysicsWorld;
 class PrefsStore;
+class RenderWorld;
 
 struct EngineConfig {
     std::optional<std::uint32_t> seed;     // none: a seed from the system
@@ -30,9 +33,10 @@ struct EngineConfig {
 // every registered static, so each engine starts a fresh game.
 //
 // One RunFrame, in order:
-//   Start of new components -> fixed steps due (FixedUpdate of every component; each step is
-//   0.02 s of scaled time) -> Update -> routines resume -> LateUpdate -> deferred destroys ->
-//   a requested scene load.
+//   pointer and key events -> Start of new components -> fixed steps due (each: FixedUpdate of
+//   every component, then the physics step and its contact / trigger events; a step is 0.02 s of
+//   scaled time) -> Update -> routines resume -> LateUpdate -> visibility and rendering ->
+//   deferred destroys -> a requested scene load.
 class Engine {
 public:
     static constexpr double DEFAULT_FRAME = 1.0 / 60.0;
@@ -94,6 +98,9 @@ public:
     RoutineScheduler& Routines() { return *routines_; }
     std::mt19937& RandomGenerator() { return random_; }
     PrefsStore& Preferences() { return *prefs_; }
+    PhysicsWorld& Physics() { return *physics_; }
+    EventSystem& Events() { return *events_; }
+    RenderWorld& Rendering() { return *rendering_; }
     bool InFrame() const { return inFrame_; }
 
     // While a construction scope is open, new components wait with Awake / OnEnable until the
@@ -136,6 +143,9 @@ private:
     std::mt19937 random_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<EventSystem> events_;
+    std::unique_ptr<RenderWorld> rendering_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null slots until Compact
     std::vector<Component*> components_;                // creation order; null slots until Compact

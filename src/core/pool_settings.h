@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/pool.h"
+#include "engine/template.h"
+#include "engine/transform.h"
+
+namespace Velnora {
+
+// Describes a pool to create. The constructor describes a Single pool; a Multi pool sets `type`
+// and `multiPoolTemplatesList` afterwards.
+struct PoolSettings {
+    PoolSettings(std::string name, engine::TemplateRef singlePoolTemplate, int size, bool willGrow,
+                 engine::Transform* objectsContainer = nullptr)
+        : name(std::move(name)),
+          singlePoolTemplate(std::move(singlePoolTemplate)),
+          size(size),
+          autoSizeIncrement(willGrow),
+          objectsContainer(objectsContainer) {}
+
+    std::string name;  // the registry key
+    Pool::PoolType type = Pool::PoolType::Single;
+    engine::TemplateRef singlePoolTemplate;
+    std::vector<Pool::MultiPoolTemplate> multiPoolTemplatesList;
+    int size = 10;                                 // copies per template created at initialisation
+    bool autoSizeIncrement = true;                 // may grow on demand
+    engine::Transform* objectsContainer = nullptr;  // parent of the copies; none: the scene root
+};
+
+}  // namespace Velnora
