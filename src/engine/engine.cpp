@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/application.h"
+#include "engine/audio_backend.h"
 #include "engine/event_system.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -21,7 +22,8 @@ Engine::Engine(EngineConfig config)
     : routines_(std::make_unique<RoutineScheduler>()),
       physics_(std::make_unique<PhysicsWorld>()),
       events_(std::make_unique<EventSystem>()),
-      rendering_(std::make_unique<RenderWorld>()) {
+      rendering_(std::make_unique<RenderWorld>()),
+      audio_(MakeNullAudioBackend()) {
     if (current) throw std::logic_error("engine: only one Engine may exist at a time");
     Statics::ResetAll();
     current = this;
@@ -47,6 +49,7 @@ Engine::~Engine() {
     components_.clear();
     routines_->Clear();
     rendering_.reset();
+    audio_.reset();
     events_.reset();
     physics_.reset();
     Statics::ResetAll();  // also uninstalls the preferences store
@@ -397,6 +400,10 @@ void Engine::SendApplicationQuit() {
     if (quitSent_) return;
     quitSent_ = true;
     ForEachLiveComponent([](Component& component) { component.OnApplicationQuit(); });
+}
+
+void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
+    if (backend) audio_ = std::move(backend);
 }
 
 // ---- free functions ------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class AudioBackend;
 class EventSystem;
 class PhysicsWorld;
 class PrefsStore;
@@ -101,6 +102,9 @@ public:
     PhysicsWorld& Physics() { return *physics_; }
     EventSystem& Events() { return *events_; }
     RenderWorld& Rendering() { return *rendering_; }
+    AudioBackend& Audio() { return *audio_; }
+    // Replaces the audio backend (the windowed game installs OpenAL); sources must not be playing.
+    void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
     bool InFrame() const { return inFrame_; }
 
     // While a construction scope is open, new components wait with Awake / OnEnable until the
@@ -146,6 +150,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<RenderWorld> rendering_;
+    std::unique_ptr<AudioBackend> audio_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null slots until Compact
     std::vector<Component*> components_;                // creation order; null slots until Compact
