@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/statics.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -24,19 +25,6 @@ using Velnora::PrefsSettings;
 
 namespace {
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-struct TempFolder {
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "lotbreak-settings-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code error;
-        fs::remove_all(path, error);
-    }
-    fs::path path;
-};
 
 const fs::path SHIPPED_CONTENT = fs::path(LOTBREAK_TEST_CONTENT_DIR) / "settings.json";
 
@@ -87,7 +75,7 @@ protected:
     void Restart(std::unique_ptr<PrefsSettings> next = ShippedAsset()) {
         engine::Prefs::SetStore(nullptr);
         store.reset();
-        store = std::make_unique<engine::SqlitePrefsStore>(folder.path / "prefs.sqlite");
+        store = std::make_unique<engine::SqlitePrefsStore>(folder.Path() / "prefs.sqlite");
         engine::Prefs::SetStore(store.get());
         asset = std::move(next);
         asset->Init();

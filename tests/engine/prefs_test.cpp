@@ -12,25 +12,13 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/statics.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 using engine::PrefsStore;
 
 namespace {
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-struct TempFolder {
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "lotbreak-prefs-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code error;
-        fs::remove_all(path, error);
-    }
-    fs::path path;
-};
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -54,12 +42,12 @@ protected:
     void Reopen() {
         if constexpr (std::is_same_v<Kind, SqliteStore>) {
             store.reset();
-            store = Kind::Open(folder.path);
+            store = Kind::Open(folder.Path());
         }
     }
 
     TempFolder folder;
-    std::unique_ptr<PrefsStore> store = Kind::Open(folder.path);
+    std::unique_ptr<PrefsStore> store = Kind::Open(folder.Path());
 };
 
 struct StoreNames {
@@ -142,7 +130,7 @@ TEST(PrefsSqliteStore, DamagedFileIsMovedAsideAndAFreshFileStarts) {
     for (const DamageCase& damage : DAMAGE_CASES) {
         SCOPED_TRACE(damage.name);
         TempFolder folder;
-        fs::path file = folder.path / "prefs.sqlite";
+        fs::path file = folder.Path() / "prefs.sqlite";
         if (damage.scramblePage) {
             {
                 engine::SqlitePrefsStore store(file);
@@ -155,7 +143,7 @@ TEST(PrefsSqliteStore, DamagedFileIsMovedAsideAndAFreshFileStarts) {
             WriteFile(file, "coins=120\nvolume=0.5\n");
         }
         std::string damagedBytes = *engine::files::ReadAll(file);
-        WriteFile(folder.path / "prefs.sqlite.damaged-1", "an earlier damaged file");
+        WriteFile(folder.Path() / "prefs.sqlite.damaged-1", "an earlier damaged file");
         engine::Log::Clear();
 
         {
@@ -164,8 +152,8 @@ TEST(PrefsSqliteStore, DamagedFileIsMovedAsideAndAFreshFileStarts) {
             store.SetInt("coins", 120);
         }
         EXPECT_TRUE(engine::Log::Contains("[Prefs]: "));
-        EXPECT_EQ(engine::files::ReadAll(folder.path / "prefs.sqlite.damaged-1"), "an earlier damaged file");
-        EXPECT_EQ(engine::files::ReadAll(folder.path / "prefs.sqlite.damaged-2"), damagedBytes);
+        EXPECT_EQ(engine::files::ReadAll(folder.Path() / "prefs.sqlite.damaged-1"), "an earlier damaged file");
+        EXPECT_EQ(engine::files::ReadAll(folder.Path() / "prefs.sqlite.damaged-2"), damagedBytes);
 
         engine::Log::Clear();
         engine::SqlitePrefsStore reopened(file);
@@ -176,7 +164,7 @@ TEST(PrefsSqliteStore, DamagedFileIsMovedAsideAndAFreshFileStarts) {
 
 TEST(PrefsSqliteStore, UnusablePathKeepsPreferencesInMemory) {
     TempFolder folder;
-    fs::path file = folder.path / "prefs.sqlite";
+    fs::path file = folder.Path() / "prefs.sqlite";
     fs::create_directory(file);  // a folder where the file should be cannot be opened as a database
     engine::Log::Clear();
 
@@ -185,7 +173,7 @@ TEST(PrefsSqliteStore, UnusablePathKeepsPreferencesInMemory) {
     EXPECT_EQ(store.GetInt("coins", 0), 120);
     EXPECT_TRUE(engine::Log::Contains("preferences are kept in memory"));
     EXPECT_TRUE(fs::is_directory(file));  // nothing was moved aside: it is not a damaged database
-    EXPECT_FALSE(fs::exists(folder.path / "prefs.sqlite.damaged-1"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "prefs.sqlite.damaged-1"));
 }
 
 TEST(Prefs, CallsWithoutAStoreAreMisuse) {
