@@ -124,3 +124,25 @@ std::string ContentNode::As<std::string>() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+template <>
+Color ContentNode::As<Color>() const {
+    std::string text = As<std::string>();
+    auto hex = [&](std::size_t at) {
+        unsigned value = 0;
+        for (std::size_t i = at; i < at + 2; ++i) {
+            char c = text[i];
+            int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (digit < 0) Fail("must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+            value = value * 16 + static_cast<unsigned>(digit);
+        }
+        return static_cast<float>(value) / 255.0f;
+    };
+    if (text.size() != 7 && text.size() != 9) Fail("must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if (text[0] != '#') Fail("must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    return Color(hex(1), hex(3), hex(5), text.size() == 9 ? hex(7) : 1.0f);
+}
+
+}  // namespace engine

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/color.h"
+
 namespace engine {
 
 // Content that cannot be used. The message names the file and the field, for example
@@ -79,5 +81,7 @@ template <> long long ContentNode::As<long long>() const;
 template <> float ContentNode::As<float>() const;
 template <> double ContentNode::As<double>() const;
 template <> std::string ContentNode::As<std::string>() const;
+// "#RRGGBB" or "#RRGGBBAA".
+template <> Color ContentNode::As<Color>() const;
 
 }  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include <glm/vec3.hpp>
+
+#include "core/ease.h"
+#include "engine/color.h"
+#include "engine/event.h"
+#include "engine/game_object.h"
+#include "engine/object.h"
+
+namespace Velnora {
+
+class TweenCaseCondition;
+
+// The three loops of the tween engine.
+enum class TweenType : std::int32_t {
+    Update = 0,         // once per rendered frame
+    PhysicsUpdate = 1,  // once per physics step
+    PostUpdate = 2,     // once per frame, after every Update
+};
+
+using TweenCallback = std::function<void()>;
+using TweenFloatCallback = std::function<void(float)>;
+using TweenColorCallback = std::function<void(engine::Color)>;
+using TweenConditionCallback = std::function<void(TweenCaseCondition&)>;
+
+// A running tween: drives one value from a start to a result over `delay` seconds, shaped by an
+// easing curve, and calls back when done. Tweens are made by the factories of Tween and
+// TweenExtensions and are always owned through std::shared_ptr: the loop keeps the tween alive
+// while it is registered, and callers may keep theirs and Kill() it at any time, even long after
+// it finished. The fluent operations return the same tween so that calls chain.
+class TweenCase : public std::enable_shared_from_this<TweenCase> {
+public:
+    TweenCase() = default;
+    TweenCase(const TweenCase&) = delete;
+    TweenCase& operator=(const TweenCase&) = delete;
+    virtual ~TweenCase() = default;
+
+    std::int32_t activeId = -1;  // slot in its loop while registered
+    float delay = 0.0f;          // duration in seconds
+    bool isActive = false;       // registered and running; cleared by Kill
+    bool isPaused = false;
+    bool isUnscaled = false;
+    bool isCompleted = false;
+    TweenType tweenType = TweenType::Update;
+    bool isKilling = false;  // queued for removal at the end of its loop's pass
+    float state = 0.0f;      // progress, 0 to 1
+    const EaseFunction* easeFunction = &Ease::GetFunction(Ease::Type::Linear);
+    // The animated object's scene object, for tweens on scene objects.
+    engine::Ref<engine::GameObject> parentObject;
+    engine::Event<> onCompleteCallback;
+    // Tweens on a target ask Validate() every pass; the others are always valid, so the loop
+    // skips the call for them.
+    bool hasTarget = false;
+
+    // Registers the tween in the loop of its tweenType.
+    virtual std::shared_ptr<TweenCase> StartTween();
+    // May the tween keep running (false once its target is gone).
+    virtual bool Validate() = 0;
+    // Applies the current progress.
+    virtual void Invoke(float deltaTime) = 0;
+    // Applies the exact final value.
+    virtual void DefaultComplete() = 0;
+
+    std::shared_ptr<TweenCase> SetEasing(Ease::Type ease);
+    std::shared_ptr<TweenCase> SetTime(float newDelay);
+    std::shared_ptr<TweenCase> SetUnscaledMode(bool unscaled);
+    // Only before the tween is registered: a registered tween stays in the loop it is in.
+    std::shared_ptr<TweenCase> SetType(TweenType type);
+    // Adds a callback run once on completion, after those already added.
+    std::shared_ptr<TweenCase> OnComplete(TweenCallback callback);
+    std::shared_ptr<TweenCase> Pause();
+    std::shared_ptr<TweenCase> Resume();
+    // Jumps to the end; the completion runs in the next pass of its loop.
+    std::shared_ptr<TweenCase> Complete();
+    // Stops the tween without its final value or callbacks; later calls do nothing.
+    std::shared_ptr<TweenCase> Kill();
+
+    float Interpolate(float p) const { return (*easeFunction)(p); }
+
+    void NextState(float deltaTime) {
+        state += deltaTime / delay;
+        if (state >= 1.0f) [[unlikely]] {
+            state = 1.0f;
+            isCompleted = true;
+        } else if (!(state > 0.0f)) [[unlikely]] {
+            state = 0.0f;  // also a zero step over a zero duration (NaN): no progress
+        }
+    }
+
+protected:
+    // start + (result - start) * eased progress, unclamped: overshooting eases overshoot the value.
+    // The curve is evaluated first so that the values are read after it, not kept across the call.
+    float Lerp(const float& start, const float& result) const {
+        const float eased = Interpolate(state);
+        return start + (result - start) * eased;
+    }
+    glm::vec3 Lerp(const glm::vec3& start, const glm::vec3& result) const {
+        const float eased = Interpolate(state);
+        return start + (result - start) * eased;
+    }
+    engine::Color Lerp(const engine::Color& start, const engine::Color& result) const {
+        const float eased = Interpolate(state);
+        return engine::Color::LerpUnclamped(start, result, eased);
+    }
+};
+
+}  // namespace Velnora

@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+
+#include "core/tween_case.h"
+#include "engine/color.h"
+
+namespace Velnora {
+
+// Animates nothing: a timer whose completion callbacks are the point (DelayedCall).
+class TweenCaseDefault final : public TweenCase {
+public:
+    bool Validate() override { return true; }
+    void Invoke(float) override {}
+    void DefaultComplete() override {}
+};
+
+// Hands itself to `callback` every pass until the callback calls Complete on it.
+class TweenCaseCondition final : public TweenCase {
+public:
+    explicit TweenCaseCondition(TweenConditionCallback callback) : callback(std::move(callback)) {}
+
+    bool Validate() override { return true; }
+    void Invoke(float) override;
+    void DefaultComplete() override {}
+
+    TweenConditionCallback callback;
+};
+
+// Passes the eased value to `callback` every pass, and exactly `resultValue` on completion.
+class TweenCaseFloat final : public TweenCase {
+public:
+    TweenCaseFloat(float startValue, float resultValue, TweenFloatCallback callback)
+        : startValue(startValue), resultValue(resultValue), callback(std::move(callback)) {}
+
+    bool Validate() override { return true; }
+    void Invoke(float) override;
+    void DefaultComplete() override;
+
+    float startValue;
+    float resultValue;
+    TweenFloatCallback callback;
+};
+
+// Passes the eased colour (all four channels) to `callback` every pass.
+class TweenCaseColor final : public TweenCase {
+public:
+    TweenCaseColor(engine::Color startValue, engine::Color resultValue, TweenColorCallback callback)
+        : startValue(startValue), resultValue(resultValue), callback(std::move(callback)) {}
+
+    bool Validate() override { return true; }
+    void Invoke(float) override;
+    void DefaultComplete() override;
+
+    engine::Color startValue;
+    engine::Color resultValue;
+    TweenColorCallback callback;
+};
+
+// Calls `callback` once its loop's frame counter reaches the counter at start + `framesOffset`.
+// The three kinds below differ only in whose counter they read.
+class TweenCaseNextFrame : public TweenCase {
+public:
+    TweenCaseNextFrame(TweenCallback callback, std::int32_t framesOffset)
+        : callback(std::move(callback)), framesOffset(framesOffset) {}
+
+    std::shared_ptr<TweenCase> StartTween() override;
+    bool Validate() override { return true; }
+    void Invoke(float) override;
+    void DefaultComplete() override;
+    virtual bool CheckFrameState() { return resultFrame <= FramesCount(); }
+
+    TweenCallback callback;
+    std::int32_t resultFrame = 0;
+    std::int32_t framesOffset;
+
+protected:
+    virtual std::int32_t FramesCount() const = 0;
+};
+
+class TweenCaseUpdateNextFrame final : public TweenCaseNextFrame {
+public:
+    using TweenCaseNextFrame::TweenCaseNextFrame;
+
+protected:
+    std::int32_t FramesCount() const override;
+};
+
+class TweenCasePhysicsUpdateNextFrame final : public TweenCaseNextFrame {
+public:
+    using TweenCaseNextFrame::TweenCaseNextFrame;
+
+protected:
+    std::int32_t FramesCount() const override;
+};
+
+class TweenCasePostUpdateNextFrame final : public TweenCaseNextFrame {
+public:
+    using TweenCaseNextFrame::TweenCaseNextFrame;
+
+protected:
+    std::int32_t FramesCount() const override;
+};
+
+}  // namespace Velnora
