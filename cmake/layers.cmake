@@ -1,8 +1,13 @@
 # One static library per source folder (layer). Sources are picked up by folder so that adding a
 # file to a subsystem needs no edit here; subfolders that are backends of their own are separate.
-function(lotbreak_layer name dir)
-  cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+# lotbreak_layer(name DIRS dir... PUBLIC_DEPS lib...)
+function(lotbreak_layer name)
+  cmake_parse_arguments(ARG "" "" "DIRS;PUBLIC_DEPS" ${ARGN})
+  set(sources)
+  foreach(dir ${ARG_DIRS})
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${dir_sources})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
