@@ -1,5 +1,7 @@
 #include "core/content_library.h"
 
+#include "core/audio_controller_init_module.h"
+#include "core/audio_settings.h"
 #include "core/color_debug_settings.h"
 #include "core/data_asset_init_module.h"
 #include "core/frame_rate_init_module.h"
@@ -46,6 +48,9 @@ void RegisterFrameworkKinds(ContentLibrary& library) {
     library.RegisterAssetKind("GameSettings", [](const engine::ContentNode&, ContentLibrary&) {
         return std::make_shared<GameSettings>();
     });
+    library.RegisterAssetKind("AudioSettings", [](const engine::ContentNode& content, ContentLibrary&) {
+        return AudioSettings::FromContent(content);
+    });
 
     library.RegisterModuleKind("PrefsInitModule", ModuleKind<PrefsInitModule>([](auto& m, auto& entry, auto& lib) {
         m.prefsSettings = lib.template LoadAsset<PrefsSettings>(entry.template Get<std::string>("prefsSettings"));
@@ -59,6 +64,11 @@ void RegisterFrameworkKinds(ContentLibrary& library) {
                                   std::pair{"tweensPhysicsUpdateCount", m.tweensPhysicsUpdateCount},
                                   std::pair{"tweensPostUpdateCount", m.tweensPostUpdateCount}})
             if (count < 0) entry.Fail(key, "cannot be negative");
+    }));
+    library.RegisterModuleKind("AudioControllerInitModule", ModuleKind<AudioControllerInitModule>([](auto& m, auto& entry, auto& lib) {
+        engine::ContentNode settings = entry.Child("audioSettings");
+        m.audioSettings = settings.IsNull() ? nullptr : lib.template LoadAsset<AudioSettings>(settings.template As<std::string>());
+        m.playRandomMusic = entry.template Get<bool>("playRandomMusic", m.playRandomMusic);
     }));
     library.RegisterModuleKind("FrameRateInitModule", ModuleKind<FrameRateInitModule>([](auto& m, auto& entry, auto&) {
         m.setFrameRateAutomatically = entry.template Get<bool>("setFrameRateAutomatically", false);

@@ -103,7 +103,7 @@ public:
     EventSystem& Events() { return *events_; }
     RenderWorld& Rendering() { return *rendering_; }
     AudioBackend& Audio() { return *audio_; }
-    // Replaces the audio backend (the windowed game installs OpenAL); sources must not be playing.
+    // Replaces the audio backend (the windowed game installs OpenAL); voices of the old one are dropped.
     void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
     bool InFrame() const { return inFrame_; }
 
