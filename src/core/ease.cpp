@@ -169,4 +169,20 @@ float Ease::BounceEaseInOut(float p) {
     return 0.5f * BounceEaseOut(p * 2.0f - 1.0f) + 0.5f;
 }
 
+namespace {
+// Member names in value order, as content writes them.
+constexpr std::string_view EASE_NAMES[Ease::TYPES_COUNT] = {
+    "Linear",     "QuadIn",       "QuadOut",   "QuadOutIn",  "CubicIn",   "CubicOut",  "CubicInOut", "QuartIn",
+    "QuartOut",   "QuartInOut",   "QuintIn",   "QuintOut",   "QuintInOut", "SineIn",   "SineOut",    "SineInOut",
+    "CircIn",     "CircOut",      "CircInOut", "ExpoIn",     "ExpoOut",   "ExpoInOut", "ElasticIn",  "ElasticOut",
+    "ElastinInOut", "BackIn",     "BackOut",   "BackInOut",  "BounceIn",  "BounceOut", "BounceInOut",
+};
+}  // namespace
+
+std::optional<Ease::Type> Ease::FromName(std::string_view name) {
+    for (int i = 0; i < TYPES_COUNT; ++i)
+        if (EASE_NAMES[i] == name) return static_cast<Type>(i);
+    return std::nullopt;
+}
+
 }  // namespace Velnora

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace Velnora {
 
@@ -70,6 +72,9 @@ public:
 
     // The same formula evaluated directly; a value outside 0..30 returns p.
     static float Interpolate(float p, Type ease);
+
+    // The type a content file names by its member name ("CubicOut"), if there is one.
+    static std::optional<Type> FromName(std::string_view name);
 
     static float BounceEaseIn(float p);
     static float BounceEaseOut(float p);

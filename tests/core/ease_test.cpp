@@ -324,3 +324,12 @@ TEST(EaseConstants, BounceFractionsAreTheDesignsFloats) {
     static_assert(54.0f / 5.0f == 10.8f && 513.0f / 25.0f == 20.52f && 268.0f / 25.0f == 10.72f);
     SUCCEED();
 }
+
+TEST(EaseNames, ContentNamesMapToTheirTypes) {
+    using Velnora::Ease;
+    EXPECT_EQ(Ease::FromName("Linear"), Ease::Type::Linear);
+    EXPECT_EQ(Ease::FromName("ElastinInOut"), Ease::Type::ElastinInOut);
+    EXPECT_EQ(Ease::FromName("BounceInOut"), Ease::Type::BounceInOut);
+    EXPECT_EQ(Ease::FromName("ElasticInOut"), std::nullopt);
+    EXPECT_EQ(Ease::FromName("linear"), std::nullopt);
+}
