@@ -1,0 +1,199 @@
+#include "gameplay/game_controller.h"
+
+#include <algorithm>
+
+#include "core/prefs_settings.h"
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/statics.h"
+#include "level/game_configurations.h"
+#include "level/level_database.h"
+#include "services/saved_game_manager.h"
+#include "store/car_skin_product.h"
+#include "store/environment_skin_product.h"
+#include "store/store_controller.h"
+
+using Velnora::Key;
+using Velnora::PrefsSettings;
+
+namespace {
+
+// After the list is exhausted levels are drawn from this index on: the first levels teach the game.
+constexpr int FIRST_RANDOM_LEVEL = 2;
+
+GameController* instance = nullptr;
+CarSkinProduct* characterSkinProduct = nullptr;
+EnvironmentSkinProduct* environmentSkinProduct = nullptr;
+bool startStage = false;
+bool winStage = false;
+std::int32_t turnsAfterRewardVideo = 0;
+
+engine::StaticReset resetGameController([] {
+    instance = nullptr;
+    characterSkinProduct = nullptr;
+    environmentSkinProduct = nullptr;
+    startStage = false;
+    winStage = false;
+    turnsAfterRewardVideo = 0;
+    GameController::sceneHooks = {};
+});
+
+// The level index after the list is exhausted: random in [2, count), never the previous one. A
+// list of three levels or fewer has no such choice (the level loader refuses one); it stays on
+// its last level.
+int RandomLevelIndex(int count, int previous) {
+    if (count <= FIRST_RANDOM_LEVEL + 1) return std::max(count - 1, 0);
+    int index = previous;
+    while (index == previous) index = engine::Random::Range(FIRST_RANDOM_LEVEL, count);
+    return index;
+}
+
+}  // namespace
+
+// ---- state ---------------------------------------------------------------------------------
+
+GameController* GameController::Instance() { return instance; }
+Velnora::LevelDatabase* GameController::LevelDatabase() { return instance ? instance->levelDatabase.get() : nullptr; }
+GameConfigurations* GameController::GameConfigurations() {
+    return instance ? instance->gameConfigurations.get() : nullptr;
+}
+CarSkinProduct* GameController::CharacterSkinProduct() { return characterSkinProduct; }
+EnvironmentSkinProduct* GameController::EnvironmentSkinProduct() { return environmentSkinProduct; }
+
+bool GameController::StartStage() { return startStage; }
+void GameController::SetStartStage(bool value) { startStage = value; }
+bool GameController::WinStage() { return winStage; }
+void GameController::SetWinStage(bool value) { winStage = value; }
+std::int32_t GameController::TurnsAfterRewardVideo() { return turnsAfterRewardVideo; }
+void GameController::SetTurnsAfterRewardVideo(std::int32_t value) { turnsAfterRewardVideo = value; }
+
+std::int32_t GameController::CurrentLevelId() { return PrefsSettings::GetInt(Key::CurrentLevelID); }
+void GameController::SetCurrentLevelId(std::int32_t value) { PrefsSettings::SetInt(Key::CurrentLevelID, value); }
+std::int32_t GameController::ActualLevelId() { return PrefsSettings::GetInt(Key::ActualLevelID); }
+void GameController::SetActualLevelId(std::int32_t value) { PrefsSettings::SetInt(Key::ActualLevelID, value); }
+std::int32_t GameController::CarsSkinId() { return PrefsSettings::GetInt(Key::CarSkinID); }
+void GameController::SetCarsSkinId(std::int32_t value) { PrefsSettings::SetInt(Key::CarSkinID, value); }
+std::int32_t GameController::EnvironmentSkinId() { return PrefsSettings::GetInt(Key::EnvironmentSkinID); }
+void GameController::SetEnvironmentSkinId(std::int32_t value) { PrefsSettings::SetInt(Key::EnvironmentSkinID, value); }
+std::int32_t GameController::CoinsCount() { return PrefsSettings::GetInt(Key::CoinsCountID); }
+void GameController::SetCoinsCount(std::int32_t value) { PrefsSettings::SetInt(Key::CoinsCountID, value); }
+
+bool GameController::ExtraInterstitialCondition() const {
+    if (turnsAfterRewardVideo < TURNS_BEFORE_INTERSTITIAL) {
+        engine::Log::Info("[AdsManager]: Custom condition - TurnsAfterRewardVideo <= 4");
+        return false;
+    }
+    return true;
+}
+
+// ---- levels --------------------------------------------------------------------------------
+
+void GameController::StartLevel(int levelId, bool withLogo) {
+    if (sceneHooks.startLevel) sceneHooks.startLevel(levelId, withLogo);
+}
+
+void GameController::StartLevelWithTransition(int levelId) {
+    if (sceneHooks.startLevelWithTransition) sceneHooks.startLevelWithTransition(levelId);
+    winStage = false;
+}
+
+void GameController::CalculateNextLevel(bool withTransition) {
+    const std::int32_t counter = CurrentLevelId() + 1;
+    SetCurrentLevelId(counter);
+    const Velnora::LevelDatabase* database = LevelDatabase();
+    const int count = database ? database->LevelsCount() : 0;
+    if (counter < count) SetActualLevelId(counter);
+    else SetActualLevelId(RandomLevelIndex(count, ActualLevelId()));
+    if (withTransition) StartLevelWithTransition(ActualLevelId());
+    else StartLevel(ActualLevelId(), startStage);
+}
+
+void GameController::PreviousLevel() {
+    if (ActualLevelId() > 0) {
+        SetActualLevelId(ActualLevelId() - 1);
+        SetCurrentLevelId(ActualLevelId());
+    }
+    StartLevel(ActualLevelId(), startStage);
+}
+
+void GameController::FirstLevel() {
+    SetActualLevelId(0);
+    SetCurrentLevelId(0);
+    StartLevel(0, startStage);
+}
+
+// ---- coins ---------------------------------------------------------------------------------
+
+void GameController::CollectCoins(int amount) {
+    SetCoinsCount(CoinsCount() + amount);
+    if (SavedGameManager* cloud = SavedGameManager::Instance()) cloud->SaveCoins();
+}
+
+void GameController::SpendCoins(int amount) {
+    SetCoinsCount(CoinsCount() - amount);
+    if (SavedGameManager* cloud = SavedGameManager::Instance()) cloud->SaveCoins();
+}
+
+void GameController::SetCoinsFromCloud(int num) { SetCoinsCount(num); }
+
+void GameController::SetLevelFromCloud(int num) {
+    SetActualLevelId(num - 1);
+    SetCurrentLevelId(ActualLevelId());
+    CalculateNextLevel(false);
+}
+
+// ---- skins ---------------------------------------------------------------------------------
+
+void GameController::SetCarSkin(CarSkinProduct& product) {
+    characterSkinProduct = &product;
+    SetCarsSkinId(product.ID());
+    if (sceneHooks.carSkinChanged) sceneHooks.carSkinChanged(product);
+    if (SavedGameManager* cloud = SavedGameManager::Instance()) cloud->SaveSelectedCharacter();
+}
+
+void GameController::SetEnvironmentSkin(::EnvironmentSkinProduct& product) {
+    environmentSkinProduct = &product;
+    SetEnvironmentSkinId(product.ID());
+    if (sceneHooks.environmentSkinChanged) sceneHooks.environmentSkinChanged(product);
+    if (SavedGameManager* cloud = SavedGameManager::Instance()) cloud->SaveSelectedEnvironment();
+}
+
+void GameController::OnProductSelected(StoreProduct& product) {
+    if (product.Type() == StoreProductType::EnvironmentSkin) {
+        if (auto* environment = dynamic_cast<::EnvironmentSkinProduct*>(&product)) SetEnvironmentSkin(*environment);
+    } else if (product.Type() == StoreProductType::CharacterSkin) {
+        if (auto* car = dynamic_cast<CarSkinProduct*>(&product)) SetCarSkin(*car);
+    }
+}
+
+// ---- lifecycle -----------------------------------------------------------------------------
+
+// The instance is known from creation on, so the level database serves the cloud save early.
+void GameController::Awake() { instance = this; }
+
+void GameController::Start() {
+    instance = this;
+    turnsAfterRewardVideo = TURNS_BEFORE_INTERSTITIAL;  // the first level change may show an interstitial
+    if (StoreController::IsInitialized()) {
+        characterSkinProduct = dynamic_cast<CarSkinProduct*>(StoreController::GetSelectedProduct(StoreProductType::CharacterSkin));
+        environmentSkinProduct =
+            dynamic_cast<::EnvironmentSkinProduct*>(StoreController::GetSelectedProduct(StoreProductType::EnvironmentSkin));
+    }
+    // The environment and the pools are built by the level controller through the start hook.
+    StartLevel(ActualLevelId(), true);
+    startStage = true;
+    winStage = false;
+    engine::Application::SetVSyncCount(1);
+}
+
+void GameController::OnEnable() {
+    productSelectedSubscription =
+        StoreController::OnProductSelected.Add([this](StoreProduct& product) { OnProductSelected(product); });
+}
+
+void GameController::OnDisable() { StoreController::OnProductSelected.Remove(productSelectedSubscription); }
+
+void GameController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}

@@ -1,0 +1,12 @@
+#include "services/cloud_variables.h"
+
+#include "engine/statics.h"
+
+namespace {
+engine::StaticReset resetCloudVariables([] {
+    CloudVariables::coins = 0;
+    CloudVariables::selectedCarId = 0;
+    CloudVariables::selectedSkinId = 0;
+    CloudVariables::music = 0.0f;
+});
+}  // namespace

@@ -1,0 +1,475 @@
+#include "services/play_games_controller.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/statics.h"
+#include "engine/time.h"
+#include "services/cloud_game_link.h"
+#include "services/cloud_variables.h"
+#include "services/game_services.h"
+#include "services/saved_game_manager.h"
+
+namespace {
+
+PlayGamesController* instance = nullptr;
+engine::StaticReset resetInstance([] { instance = nullptr; });
+
+// How fast the loading indicator fills while a restore runs, per second.
+constexpr float BLINK_FILL_SPEED = 0.2f;
+
+constexpr const char* FIRST_TIME_FLAGS[] = {
+    PlayGamesController::FIRST_TIME_COINS,
+    PlayGamesController::FIRST_TIME_SELECTED_CHARACTER,
+    PlayGamesController::FIRST_TIME_SELECTED_ENVIRONMENT,
+    PlayGamesController::FIRST_TIME_MUSIC,
+    PlayGamesController::FIRST_TIME_UNLOCKED_CHARACTERS,
+};
+
+GameServicesSdk& Sdk() { return GameServices::Sdk(); }
+
+// The device values: integer entries, and the volume as a float entry.
+std::int32_t ReadLocal(const char* key, std::int32_t fallback) { return engine::Prefs::GetInt(key, fallback); }
+float ReadLocal(const char* key, float fallback) { return engine::Prefs::GetFloat(key, fallback); }
+void WriteLocal(const char* key, std::int32_t value) { engine::Prefs::SetInt(key, value); }
+void WriteLocal(const char* key, float value) { engine::Prefs::SetFloat(key, value); }
+
+// A record's text: plain decimal digits, a minus sign when negative.
+std::string ToText(std::int32_t value) { return std::to_string(value); }
+std::string ToText(float value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+bool ParseValue(const std::string& text, std::int32_t& value) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+// The only float record is the volume, which lives in 0..1.
+bool ParseValue(const std::string& text, float& value) {
+    float parsed = 0.0f;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed) ||
+        parsed < 0.0f || parsed > 1.0f)
+        return false;
+    value = parsed;
+    return true;
+}
+
+std::vector<std::uint8_t> AsciiBytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+}  // namespace
+
+const PlayGamesController::CloudRecord<std::int32_t> PlayGamesController::COINS{
+    "settings_CoinsCountID",
+    0,
+    "0",
+    FIRST_TIME_COINS,
+    ConflictResolutionStrategy::UseOriginal,
+    &PlayGamesController::isCoinsLoaded,
+    &PlayGamesController::isSavingCoins,
+    &CloudVariables::coins,
+    [](std::int32_t value) { CloudGameLink::Current().SetCoinsFromCloud(value); },
+    false,
+};
+
+const PlayGamesController::CloudRecord<std::int32_t> PlayGamesController::SELECTED_CHARACTER{
+    "settings_CarSkinID",
+    1,
+    "1",
+    FIRST_TIME_SELECTED_CHARACTER,
+    ConflictResolutionStrategy::UseUnmerged,
+    &PlayGamesController::isSelectedCharacterLoaded,
+    &PlayGamesController::isSavingSelectedCharacter,
+    &CloudVariables::selectedCarId,
+    [](std::int32_t value) {
+        CloudGameLink::Current().SetSelectedProductSkinIDFromCloud(StoreProductType::CharacterSkin, value);
+    },
+    false,
+};
+
+const PlayGamesController::CloudRecord<std::int32_t> PlayGamesController::SELECTED_ENVIRONMENT{
+    "settings_EnvironmentSkinID",
+    10,
+    "10",
+    FIRST_TIME_SELECTED_ENVIRONMENT,
+    ConflictResolutionStrategy::UseUnmerged,
+    &PlayGamesController::isSelectedEnvironmentLoaded,
+    &PlayGamesController::isSavingSelectedEnvironment,
+    &CloudVariables::selectedSkinId,
+    [](std::int32_t value) {
+        CloudGameLink::Current().SetSelectedProductSkinIDFromCloud(StoreProductType::EnvironmentSkin, value);
+    },
+    true,
+};
+
+const PlayGamesController::CloudRecord<float> PlayGamesController::MUSIC{
+    "settings_Volume",
+    1.0f,
+    "1",
+    FIRST_TIME_MUSIC,
+    ConflictResolutionStrategy::UseOriginal,
+    &PlayGamesController::isMusicLoaded,
+    &PlayGamesController::isSavingMusic,
+    &CloudVariables::music,
+    [](float value) { CloudGameLink::Current().SetVolume(value); },
+    false,
+};
+
+PlayGamesController* PlayGamesController::Instance() { return instance; }
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+void PlayGamesController::Awake() {
+    if (!instance) instance = this;
+    for (const char* flag : FIRST_TIME_FLAGS)
+        if (!engine::Prefs::HasKey(flag)) engine::Prefs::SetInt(flag, 1);
+}
+
+void PlayGamesController::Start() {
+    LoadLocalCoins();
+    LoadLocalSelectedCharacter();
+    LoadLocalSelectedEnvironment();
+    LoadLocalMusic();
+    engine::Ref<PlayGamesController> self(this);
+    Sdk().SignInSilently([self](SignInStatus status) {
+        if (PlayGamesController* controller = self.Get()) controller->ProcessAuthentication(status);
+    });
+}
+
+void PlayGamesController::Update() {
+    if (isLoadingData) {
+        if (isSelectedEnvironmentLoaded) {
+            isLoadingData = false;
+        } else if (engine::Image* blink = BlinkIMG.Get()) {
+            float fill = blink->FillAmount() + BLINK_FILL_SPEED * engine::Time::DeltaTime();
+            blink->SetFillAmount(fill >= 1.0f ? 0.0f : fill);
+        }
+    }
+    if (engine::Application::BackKeyPressed()) engine::Application::Quit();
+}
+
+void PlayGamesController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// ---- sign-in, leaderboard, achievements ------------------------------------------------------
+
+void PlayGamesController::SignInUser() {
+    engine::Ref<PlayGamesController> self(this);
+    Sdk().SignInInteractively([self](SignInStatus status) {
+        if (PlayGamesController* controller = self.Get()) controller->ProcessAuthentication(status);
+    });
+}
+
+void PlayGamesController::ProcessAuthentication(SignInStatus status) {
+    if (status != SignInStatus::Success) return;
+    // Without a network the restore waits for the next run.
+    if (GameServices::IsInternetReachable())
+        if (SavedGameManager* manager = SavedGameManager::Instance()) manager->Load();
+    engine::Log::Info(ToString(status));
+}
+
+void PlayGamesController::GetPlayerLevelFromLeaderboard() {
+    CloudGameLink& game = CloudGameLink::Current();
+    std::int32_t level = std::max(game.ActualLevelId(), game.CurrentLevelId());
+    if (Sdk().IsSignedIn()) {
+        engine::Ref<PlayGamesController> self(this);
+        Sdk().LoadScores(LEADERBOARD_ID, LeaderboardStart::PlayerCentered, 1, LeaderboardCollection::Public,
+                         LeaderboardTimeSpan::AllTime, [self, level](const LeaderboardScoreData& scores) {
+                             PlayGamesController* controller = self.Get();
+                             if (!controller || !scores.playerScore) return;
+                             std::int64_t score = *scores.playerScore;
+                             if (score <= level) {
+                                 PostToLeaderboard(level);
+                                 return;
+                             }
+                             // The account has been further than this device: a reinstall or a
+                             // second phone. Take its level, and let the reads still to come
+                             // restore the account's values.
+                             CloudGameLink::Current().SetLevelFromCloud(static_cast<std::int32_t>(
+                                 std::min<std::int64_t>(score, std::numeric_limits<std::int32_t>::max())));
+                             for (const char* flag : FIRST_TIME_FLAGS) engine::Prefs::SetInt(flag, 1);
+                             controller->isLoadingData = true;
+                         });
+    }
+    if (SavedGameManager* manager = SavedGameManager::Instance()) manager->FetchSavedGameData();
+}
+
+void PlayGamesController::LoadUnlockedCharacters() {
+    if (engine::Prefs::GetInt(FIRST_TIME_UNLOCKED_CHARACTERS, 1) != 1) return;
+    engine::Prefs::SetInt(FIRST_TIME_UNLOCKED_CHARACTERS, 0);
+    if (!Sdk().IsSignedIn()) return;
+    Sdk().LoadAchievements([](const std::vector<AchievementState>& achievements) {
+        if (achievements.empty()) {
+            engine::Log::Info("No achievements returned");
+            return;
+        }
+        CloudGameLink& game = CloudGameLink::Current();
+        for (const AchievementState& achievement : achievements)
+            if (achievement.completed)
+                if (std::optional<std::int32_t> product = game.ProductOfAchievement(achievement.id))
+                    game.UnlockProductFromCloud(*product);
+        engine::Prefs::Save();
+    });
+}
+
+void PlayGamesController::PostToLeaderboard(std::int64_t newScore) {
+    if (newScore > MAX_LEADERBOARD_SCORE || !Sdk().IsSignedIn()) return;
+    Sdk().SubmitScore(newScore, LEADERBOARD_ID, [](bool success) {
+        if (success)
+            engine::Log::Info("Posted new score to leaderboard");
+        else
+            engine::Log::Error("Unable to post new score to leaderboard");
+    });
+}
+
+void PlayGamesController::ShowLeaderboardUI() {
+    if (Sdk().IsSignedIn()) Sdk().ShowLeaderboard(LEADERBOARD_ID);
+}
+
+void PlayGamesController::UnlockAchievement(const std::string& id) {
+    if (!Sdk().IsSignedIn()) {
+        engine::Log::Info("Achievement Not Authenticated EDITOR " + id);
+        return;
+    }
+    Sdk().ReportAchievementProgress(id, 100.0, nullptr);
+}
+
+void PlayGamesController::RevealAchievement(const std::string& id) { Sdk().ReportAchievementProgress(id, 0.0, nullptr); }
+
+void PlayGamesController::IncrementAchievement(const std::string& id, int stepsToIncrement) {
+    Sdk().IncrementAchievement(id, stepsToIncrement, nullptr);
+}
+
+void PlayGamesController::ShowAchievementsUI() { Sdk().ShowAchievements(); }
+
+void PlayGamesController::OnSavedGameDataWritten(SavedGameRequestStatus status, const SavedGameMetadata* metadata) {
+    engine::Log::Warning(std::string(ToString(status)) + " ...  " + (metadata ? metadata->fileName : std::string()) +
+                         "\n" + std::to_string(CloudVariables::coins) + "\n" +
+                         std::to_string(CloudVariables::selectedCarId) + "\n" +
+                         std::to_string(CloudVariables::selectedSkinId));
+}
+
+// ---- one cloud record ------------------------------------------------------------------------
+
+template <class T>
+std::string PlayGamesController::GameData(const CloudRecord<T>& record) const {
+    return ToText(*record.cloudValue);
+}
+
+template <class T>
+void PlayGamesController::TakeLocal(const CloudRecord<T>& record, const std::string& localData) {
+    ParseValue(localData, *record.cloudValue);
+}
+
+template <class T>
+void PlayGamesController::LoadLocal(const CloudRecord<T>& record) {
+    TakeLocal(record, ToText(ReadLocal(record.name, record.localDefault)));
+}
+
+template <class T>
+void PlayGamesController::Reconcile(const CloudRecord<T>& record, const std::string& cloudData,
+                                    const std::string& localData) {
+    if (record.endsLoading)
+        if (engine::Image* blink = BlinkIMG.Get()) blink->SetFillAmount(1.0f);
+    T cloudValue{};
+    T localValue = record.localDefault;
+    ParseValue(localData, localValue);
+    bool readable = ParseValue(cloudData, cloudValue);
+    if (!readable)
+        engine::Log::Warning(std::string("[PlayGamesController]: The saved game ") + record.name +
+                             " holds no decimal number; keeping the device value");
+    if (readable && engine::Prefs::GetInt(record.firstTimeFlag, 1) == 1) {
+        // The cloud wins; nothing goes back.
+        engine::Prefs::SetInt(record.firstTimeFlag, 0);
+        *record.cloudValue = cloudValue;
+        record.applyFromCloud(cloudValue);
+        this->*record.loaded = true;
+        return;
+    }
+    // The device wins and its value goes to the cloud.
+    *record.cloudValue = localValue;
+    this->*record.loaded = true;
+    Save(record);
+}
+
+template <class T>
+void PlayGamesController::Load(const CloudRecord<T>& record) {
+    if (!Sdk().IsSignedIn()) {
+        LoadLocal(record);
+        return;
+    }
+    this->*record.saving = false;
+    Open(record, record.readStrategy);
+}
+
+template <class T>
+void PlayGamesController::Save(const CloudRecord<T>& record) {
+    // Nothing goes to the cloud before the record has been read from it once in this run.
+    if (this->*record.loaded && Sdk().IsSignedIn()) {
+        this->*record.saving = true;
+        Open(record, ConflictResolutionStrategy::UseUnmerged);
+    } else {
+        SaveLocal(record);
+    }
+}
+
+template <class T>
+void PlayGamesController::SaveLocal(const CloudRecord<T>& record) {
+    WriteLocal(record.name, *record.cloudValue);
+}
+
+template <class T>
+void PlayGamesController::Open(const CloudRecord<T>& record, ConflictResolutionStrategy strategy) {
+    engine::Ref<PlayGamesController> self(this);
+    Sdk().OpenSavedGame(record.name, DataSource::ReadNetworkOnly, strategy,
+                        [self, &record](SavedGameRequestStatus status, const SavedGameMetadata* metadata) {
+                            if (PlayGamesController* controller = self.Get())
+                                controller->OnOpened(record, status, metadata);
+                        });
+}
+
+template <class T>
+void PlayGamesController::OnOpened(const CloudRecord<T>& record, SavedGameRequestStatus status,
+                                   const SavedGameMetadata* metadata) {
+    // One saving field per record: whichever request came last decides what the open is for.
+    bool opened = status == SavedGameRequestStatus::Success && metadata;
+    if (this->*record.saving) {
+        if (opened)
+            CommitOpened(record, *metadata);
+        else
+            SaveLocal(record);
+    } else {
+        if (opened)
+            ReadOpened(record, *metadata);
+        else
+            LoadLocal(record);
+    }
+}
+
+template <class T>
+void PlayGamesController::ReadOpened(const CloudRecord<T>& record, const SavedGameMetadata& metadata) {
+    engine::Ref<PlayGamesController> self(this);
+    Sdk().ReadSavedGameData(metadata, [self, &record](SavedGameRequestStatus status,
+                                                      const std::vector<std::uint8_t>& data) {
+        if (PlayGamesController* controller = self.Get()) controller->OnDataRead(record, status, data);
+    });
+}
+
+template <class T>
+void PlayGamesController::CommitOpened(const CloudRecord<T>& record, const SavedGameMetadata& metadata) {
+    std::string text = GameData(record);
+    WriteLocal(record.name, *record.cloudValue);
+    engine::Ref<PlayGamesController> self(this);
+    Sdk().CommitSavedGame(metadata, SavedGameMetadataUpdate{}, AsciiBytes(text),
+                          [self](SavedGameRequestStatus status, const SavedGameMetadata* written) {
+                              if (PlayGamesController* controller = self.Get())
+                                  controller->OnSavedGameDataWritten(status, written);
+                          });
+}
+
+template <class T>
+void PlayGamesController::OnDataRead(const CloudRecord<T>& record, SavedGameRequestStatus status,
+                                     const std::vector<std::uint8_t>& data) {
+    // A failed read leaves the record unloaded.
+    if (status != SavedGameRequestStatus::Success) return;
+    std::string cloudData = data.empty() ? std::string(record.emptyText) : std::string(data.begin(), data.end());
+    Reconcile(record, cloudData, ToText(ReadLocal(record.name, record.localDefault)));
+}
+
+// ---- the operations of each record -----------------------------------------------------------
+
+std::string PlayGamesController::GameDataCoins() const { return GameData(COINS); }
+void PlayGamesController::StringToCoins(const std::string& cloudData, const std::string& localData) {
+    Reconcile(COINS, cloudData, localData);
+}
+void PlayGamesController::StringToCoins(const std::string& localData) { TakeLocal(COINS, localData); }
+void PlayGamesController::LoadCoins() { Load(COINS); }
+void PlayGamesController::LoadLocalCoins() { LoadLocal(COINS); }
+void PlayGamesController::SaveCoins() { Save(COINS); }
+void PlayGamesController::SaveLocalCoins() { SaveLocal(COINS); }
+void PlayGamesController::OnCoinsOpened(SavedGameRequestStatus status, const SavedGameMetadata* coins) {
+    OnOpened(COINS, status, coins);
+}
+void PlayGamesController::LoadCoins(const SavedGameMetadata& coins) { ReadOpened(COINS, coins); }
+void PlayGamesController::SaveCoins(const SavedGameMetadata& coins) { CommitOpened(COINS, coins); }
+void PlayGamesController::OnCoinsDataRead(SavedGameRequestStatus status, const std::vector<std::uint8_t>& coinsData) {
+    OnDataRead(COINS, status, coinsData);
+}
+
+std::string PlayGamesController::GameDataSelectedCharacter() const { return GameData(SELECTED_CHARACTER); }
+void PlayGamesController::StringToSelectedCharacter(const std::string& cloudData, const std::string& localData) {
+    Reconcile(SELECTED_CHARACTER, cloudData, localData);
+}
+void PlayGamesController::StringToSelectedCharacter(const std::string& localData) {
+    TakeLocal(SELECTED_CHARACTER, localData);
+}
+void PlayGamesController::LoadSelectedCharacter() { Load(SELECTED_CHARACTER); }
+void PlayGamesController::LoadLocalSelectedCharacter() { LoadLocal(SELECTED_CHARACTER); }
+void PlayGamesController::SaveSelectedCharacter() { Save(SELECTED_CHARACTER); }
+void PlayGamesController::SaveLocalSelectedCharacter() { SaveLocal(SELECTED_CHARACTER); }
+void PlayGamesController::OnSelectedCharacterOpened(SavedGameRequestStatus status,
+                                                    const SavedGameMetadata* selectedChar) {
+    OnOpened(SELECTED_CHARACTER, status, selectedChar);
+}
+void PlayGamesController::LoadSelectedCharacter(const SavedGameMetadata& selectedChar) {
+    ReadOpened(SELECTED_CHARACTER, selectedChar);
+}
+void PlayGamesController::SaveSelectedCharacter(const SavedGameMetadata& selectedChar) {
+    CommitOpened(SELECTED_CHARACTER, selectedChar);
+}
+void PlayGamesController::OnSelectedCharacterDataRead(SavedGameRequestStatus status,
+                                                      const std::vector<std::uint8_t>& selectedCharData) {
+    OnDataRead(SELECTED_CHARACTER, status, selectedCharData);
+}
+
+std::string PlayGamesController::GameDataSelectedEnvironment() const { return GameData(SELECTED_ENVIRONMENT); }
+void PlayGamesController::StringToSelectedEnvironment(const std::string& cloudData, const std::string& localData) {
+    Reconcile(SELECTED_ENVIRONMENT, cloudData, localData);
+}
+void PlayGamesController::StringToSelectedEnvironment(const std::string& localData) {
+    TakeLocal(SELECTED_ENVIRONMENT, localData);
+}
+void PlayGamesController::LoadSelectedEnvironment() { Load(SELECTED_ENVIRONMENT); }
+void PlayGamesController::LoadLocalSelectedEnvironment() { LoadLocal(SELECTED_ENVIRONMENT); }
+void PlayGamesController::SaveSelectedEnvironment() { Save(SELECTED_ENVIRONMENT); }
+void PlayGamesController::SaveLocalSelectedEnvironment() { SaveLocal(SELECTED_ENVIRONMENT); }
+void PlayGamesController::OnSelectedEnvironmentOpened(SavedGameRequestStatus status,
+                                                      const SavedGameMetadata* selectedSkin) {
+    OnOpened(SELECTED_ENVIRONMENT, status, selectedSkin);
+}
+void PlayGamesController::LoadSelectedEnvironment(const SavedGameMetadata& selectedSkin) {
+    ReadOpened(SELECTED_ENVIRONMENT, selectedSkin);
+}
+void PlayGamesController::SaveSelectedEnvironment(const SavedGameMetadata& selectedSkin) {
+    CommitOpened(SELECTED_ENVIRONMENT, selectedSkin);
+}
+void PlayGamesController::OnSelectedEnvironmentDataRead(SavedGameRequestStatus status,
+                                                        const std::vector<std::uint8_t>& selectedSkinData) {
+    OnDataRead(SELECTED_ENVIRONMENT, status, selectedSkinData);
+}
+
+std::string PlayGamesController::GameDataMusic() const { return GameData(MUSIC); }
+void PlayGamesController::StringToMusic(const std::string& cloudData, const std::string& localData) {
+    Reconcile(MUSIC, cloudData, localData);
+}
+void PlayGamesController::StringToMusic(const std::string& localData) { TakeLocal(MUSIC, localData); }
+void PlayGamesController::LoadMusic() { Load(MUSIC); }
+void PlayGamesController::LoadLocalMusic() { LoadLocal(MUSIC); }
+void PlayGamesController::SaveMusic() { Save(MUSIC); }
+void PlayGamesController::SaveLocalMusic() { SaveLocal(MUSIC); }
+void PlayGamesController::OnMusicOpened(SavedGameRequestStatus status, const SavedGameMetadata* music) {
+    OnOpened(MUSIC, status, music);
+}
+void PlayGamesController::LoadMusic(const SavedGameMetadata& music) { ReadOpened(MUSIC, music); }
+void PlayGamesController::SaveMusic(const SavedGameMetadata& music) { CommitOpened(MUSIC, music); }
+void PlayGamesController::OnMusicDataRead(SavedGameRequestStatus status, const std::vector<std::uint8_t>& musicData) {
+    OnDataRead(MUSIC, status, musicData);
+}

@@ -1,0 +1,161 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/image.h"
+#include "engine/object.h"
+#include "services/game_services_sdk.h"
+
+// The player's game-services account: sign-in, the leaderboard of the level reached, the skins
+// reported as achievements, and four cloud saves mirroring coins, selected car skin, selected
+// environment skin and volume.
+//
+// Each cloud save is one saved game named like the device preference that holds the value, its
+// bytes the value as decimal text. A record is read from the cloud once per run before any write
+// goes there; the read is won by the cloud while the record's first-time flag is pending (a fresh
+// install, or a leaderboard that shows a higher level than this device), else by the device, whose
+// value is then pushed back.
+class PlayGamesController : public engine::Component {
+public:
+    // The leaderboard of the level reached and the highest level the game ever posts to it.
+    static constexpr const char* LEADERBOARD_ID = "CgkIl0tbr3akEAIQAA";
+    static constexpr std::int64_t MAX_LEADERBOARD_SCORE = 50122;
+
+    // First-time flags in the stored preferences: 1 pending, 0 consumed.
+    static constexpr const char* FIRST_TIME_COINS = "IsFirstTimeC";
+    static constexpr const char* FIRST_TIME_SELECTED_CHARACTER = "IsFirstTimeSelectedChar";
+    static constexpr const char* FIRST_TIME_SELECTED_ENVIRONMENT = "IsFirstTimeSelectedEnv";
+    static constexpr const char* FIRST_TIME_MUSIC = "IsFirstTimeMSC";
+    static constexpr const char* FIRST_TIME_UNLOCKED_CHARACTERS = "IsFirstTimeUC";
+
+    bool isCoinsLoaded = false;
+    bool isSavingCoins = false;
+    bool isSelectedCharacterLoaded = false;
+    bool isSavingSelectedCharacter = false;
+    bool isSelectedEnvironmentLoaded = false;
+    bool isSavingSelectedEnvironment = false;
+    bool isMusicLoaded = false;
+    bool isSavingMusic = false;
+    bool isLoadingData = false;
+    // The loading indicator shown while a restore runs; optional.
+    engine::Ref<engine::Image> BlinkIMG;
+
+    static PlayGamesController* Instance();
+
+    static void PostToLeaderboard(std::int64_t newScore);
+    static void ShowLeaderboardUI();
+    static void UnlockAchievement(const std::string& id);
+    static void RevealAchievement(const std::string& id);
+    static void IncrementAchievement(const std::string& id, int stepsToIncrement);
+    static void ShowAchievementsUI();
+
+    // The sign-in button.
+    void SignInUser();
+    void ProcessAuthentication(SignInStatus status);
+    void GetPlayerLevelFromLeaderboard();
+    // Restores the owned skins from the completed achievements, once.
+    void LoadUnlockedCharacters();
+    void OnSavedGameDataWritten(SavedGameRequestStatus status, const SavedGameMetadata* metadata);
+
+    std::string GameDataCoins() const;
+    void StringToCoins(const std::string& cloudData, const std::string& localData);
+    void StringToCoins(const std::string& localData);
+    void LoadCoins();
+    void LoadLocalCoins();
+    void SaveCoins();
+    void SaveLocalCoins();
+    void OnCoinsOpened(SavedGameRequestStatus status, const SavedGameMetadata* coins);
+    void LoadCoins(const SavedGameMetadata& coins);
+    void SaveCoins(const SavedGameMetadata& coins);
+    void OnCoinsDataRead(SavedGameRequestStatus status, const std::vector<std::uint8_t>& coinsData);
+
+    std::string GameDataSelectedCharacter() const;
+    void StringToSelectedCharacter(const std::string& cloudData, const std::string& localData);
+    void StringToSelectedCharacter(const std::string& localData);
+    void LoadSelectedCharacter();
+    void LoadLocalSelectedCharacter();
+    void SaveSelectedCharacter();
+    void SaveLocalSelectedCharacter();
+    void OnSelectedCharacterOpened(SavedGameRequestStatus status, const SavedGameMetadata* selectedChar);
+    void LoadSelectedCharacter(const SavedGameMetadata& selectedChar);
+    void SaveSelectedCharacter(const SavedGameMetadata& selectedChar);
+    void OnSelectedCharacterDataRead(SavedGameRequestStatus status, const std::vector<std::uint8_t>& selectedCharData);
+
+    std::string GameDataSelectedEnvironment() const;
+    void StringToSelectedEnvironment(const std::string& cloudData, const std::string& localData);
+    void StringToSelectedEnvironment(const std::string& localData);
+    void LoadSelectedEnvironment();
+    void LoadLocalSelectedEnvironment();
+    void SaveSelectedEnvironment();
+    void SaveLocalSelectedEnvironment();
+    void OnSelectedEnvironmentOpened(SavedGameRequestStatus status, const SavedGameMetadata* selectedSkin);
+    void LoadSelectedEnvironment(const SavedGameMetadata& selectedSkin);
+    void SaveSelectedEnvironment(const SavedGameMetadata& selectedSkin);
+    void OnSelectedEnvironmentDataRead(SavedGameRequestStatus status, const std::vector<std::uint8_t>& selectedSkinData);
+
+    std::string GameDataMusic() const;
+    void StringToMusic(const std::string& cloudData, const std::string& localData);
+    void StringToMusic(const std::string& localData);
+    void LoadMusic();
+    void LoadLocalMusic();
+    void SaveMusic();
+    void SaveLocalMusic();
+    void OnMusicOpened(SavedGameRequestStatus status, const SavedGameMetadata* music);
+    void LoadMusic(const SavedGameMetadata& music);
+    void SaveMusic(const SavedGameMetadata& music);
+    void OnMusicDataRead(SavedGameRequestStatus status, const std::vector<std::uint8_t>& musicData);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    // One cloud record: everything the four records differ in. T is the type of the device value.
+    template <class T>
+    struct CloudRecord {
+        const char* name;  // the saved game's name and the device preference's key
+        T localDefault;
+        const char* emptyText;  // what an empty saved game stands for
+        const char* firstTimeFlag;
+        ConflictResolutionStrategy readStrategy;
+        bool PlayGamesController::*loaded;
+        bool PlayGamesController::*saving;
+        T* cloudValue;  // its CloudVariables value
+        void (*applyFromCloud)(T value);
+        bool endsLoading;  // reconciling it completes the loading indicator
+    };
+
+    static const CloudRecord<std::int32_t> COINS;
+    static const CloudRecord<std::int32_t> SELECTED_CHARACTER;
+    static const CloudRecord<std::int32_t> SELECTED_ENVIRONMENT;
+    static const CloudRecord<float> MUSIC;
+
+    template <class T>
+    std::string GameData(const CloudRecord<T>& record) const;
+    template <class T>
+    void Reconcile(const CloudRecord<T>& record, const std::string& cloudData, const std::string& localData);
+    template <class T>
+    void TakeLocal(const CloudRecord<T>& record, const std::string& localData);
+    template <class T>
+    void Load(const CloudRecord<T>& record);
+    template <class T>
+    void LoadLocal(const CloudRecord<T>& record);
+    template <class T>
+    void Save(const CloudRecord<T>& record);
+    template <class T>
+    void SaveLocal(const CloudRecord<T>& record);
+    template <class T>
+    void Open(const CloudRecord<T>& record, ConflictResolutionStrategy strategy);
+    template <class T>
+    void OnOpened(const CloudRecord<T>& record, SavedGameRequestStatus status, const SavedGameMetadata* metadata);
+    template <class T>
+    void ReadOpened(const CloudRecord<T>& record, const SavedGameMetadata& metadata);
+    template <class T>
+    void CommitOpened(const CloudRecord<T>& record, const SavedGameMetadata& metadata);
+    template <class T>
+    void OnDataRead(const CloudRecord<T>& record, SavedGameRequestStatus status, const std::vector<std::uint8_t>& data);
+};

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class AchievementTable;
+
+// What the player owns and has selected in the store; kept in "StoreData.dat".
+struct StoreSaveData {
+    static constexpr const char* TYPE_NAME = "StoreSaveData";
+
+    std::vector<std::int32_t> unlockedProductsIds;  // in the order they were acquired, no repeats
+    std::int32_t selectedCharacterSkinId = 0;
+    std::int32_t selectedEnvironmentSkinId = 0;
+    std::int32_t selectedCoinsTabSkinId = 0;
+
+    template <class Visitor>
+    void VisitFields(Visitor& v) {
+        v("unlockedProductsIds", unlockedProductsIds);
+        v("selectedCharacterSkinId", selectedCharacterSkinId);
+        v("selectedEnvironmentSkinId", selectedEnvironmentSkinId);
+        v("selectedCoinsTabSkinId", selectedCoinsTabSkinId);
+    }
+
+    bool IsProductUnlocked(std::int32_t id) const;
+    // A product the player has just acquired: owned from now on, and its achievement reported to
+    // the game services. Nothing happens for a product already owned.
+    void UnlockProduct(std::int32_t id, const AchievementTable& achievements);
+    // Ownership restored from the account: no achievement is reported again.
+    void UnlockProductFromCloud(std::int32_t id);
+};

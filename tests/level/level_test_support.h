@@ -1,0 +1,47 @@
+#pragma once
+#include <glm/gtx/string_cast.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "level/level.h"
+#include "level/movable_object.h"
+#include "level/obstacle.h"
+
+// Readable grid vectors in test failures.
+namespace glm {
+inline void PrintTo(const ivec2& v, std::ostream* os) { *os << to_string(v); }
+inline void PrintTo(const vec3& v, std::ostream* os) { *os << to_string(v); }
+}  // namespace glm
+
+// Element kinds and a level put together in code.
+class LevelBuilder {
+public:
+    explicit LevelBuilder(glm::ivec2 size) { level.size = size; }
+
+    const MovableObject* CarKind(glm::ivec2 footprint) { return AddKind(cars, footprint); }
+    const Obstacle* ObstacleKind(glm::ivec2 footprint) { return AddKind(obstacles, footprint); }
+
+    LevelBuilder& Car(glm::ivec2 footprint, glm::ivec2 position, int angle) {
+        level.movableObjects.push_back({CarKind(footprint), position, angle});
+        return *this;
+    }
+    LevelBuilder& Cone(glm::ivec2 position) {
+        level.obstacles.push_back({ObstacleKind({1, 1}), position, 0});
+        return *this;
+    }
+
+    Velnora::Level level;
+
+private:
+    template <class K>
+    static const K* AddKind(std::vector<std::unique_ptr<K>>& kinds, glm::ivec2 footprint) {
+        kinds.push_back(std::make_unique<K>());
+        kinds.back()->fieldElement.size = footprint;
+        return kinds.back().get();
+    }
+    std::vector<std::unique_ptr<MovableObject>> cars;
+    std::vector<std::unique_ptr<Obstacle>> obstacles;
+};

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "core/audio_controller.h"
+#include "core/prefs_settings.h"
+#include "engine/log.h"
+#include "services/cloud_test_support.h"
+#include "services/game_services.h"
+#include "services/gpgs_ui_controller.h"
+#include "services/local_game_services.h"
+#include "services/play_games_controller.h"
+#include "services/saved_game_manager.h"
+#include "store/store_test_support.h"
+
+namespace {
+
+// The cloud save with the real game flow, store model and sound: a reinstall on a signed-in
+// account puts the account's values where the game keeps them.
+TEST(CloudSaveWithTheGame, ReinstallRestoresIntoTheGameFlowStoreAndSound) {
+    CloudAccount account;
+    account.WriteRecord("settings_CoinsCountID", "250");
+    account.WriteRecord("settings_CarSkinID", "2");
+    account.WriteRecord("settings_EnvironmentSkinID", "11");
+    account.WriteRecord("settings_Volume", "0");
+    account.WriteLevel(4);
+    account.Write("achievements", "TEST-ACHIEVEMENT-03", "100");
+
+    TempFolder phone;
+    GameRun run(phone.Path(), TEST_CATALOGUE, true);
+    run.CreateStore();
+    run.CreateGame();
+    LocalGameServices& services = GameServices::UseAccount(account.folder.Path());
+    engine::GameObject* cloud = engine::GameObject::Create("GameServices");
+    cloud->AddComponent<PlayGamesController>();
+    cloud->AddComponent<SavedGameManager>();
+    cloud->AddComponent<GPGSUIController>();
+    run.engine->RunFrame();
+    for (int i = 0; i < 20 && services.PendingCount() > 0; ++i) run.engine->RunFrame();
+    ASSERT_EQ(services.PendingCount(), 0u);
+
+    EXPECT_EQ(GameController::CoinsCount(), 250);
+    EXPECT_EQ(GameController::CurrentLevelId(), 4);
+    EXPECT_EQ(StoreController::SelectedCharacterSkinId(), 2);
+    EXPECT_EQ(StoreController::SelectedEnvironmentSkinId(), 11);
+    EXPECT_EQ(GameController::CarsSkinId(), 2);
+    EXPECT_EQ(GameController::EnvironmentSkinId(), 11);
+    EXPECT_EQ(Velnora::AudioController::GetVolume(), 0.0f);
+    EXPECT_EQ(Velnora::PrefsSettings::GetFloat(Velnora::Key::Volume), 0.0f);
+    EXPECT_TRUE(StoreController::IsProductUnlocked(3));
+    EXPECT_FALSE(StoreController::IsProductUnlocked(2)) << "selected from the cloud, not bought";
+
+    // Restoring reported nothing back: the account is as it was.
+    EXPECT_EQ(account.Record("settings_CoinsCountID"), "250");
+    EXPECT_EQ(account.Record("settings_CarSkinID"), "2");
+    EXPECT_EQ(account.Level(), "4");
+    EXPECT_FALSE(engine::files::Exists(account.folder.Path() / "achievements" / "TEST-ACHIEVEMENT-02"));
+}
+
+}  // namespace
