@@ -12,7 +12,10 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/screen.h"
+#include "scenes/game_content.h"
 #include "scenes/startup_scene.h"
+#include "services/game_services.h"
 
 namespace {
 
@@ -25,7 +28,17 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     std::optional<std::uint32_t> seed;
+    std::string account;
+    std::string screen = "1080x1920";
 };
+
+// "WIDTHxHEIGHT" in pixels.
+bool ParseScreen(const std::string& text, int& width, int& height) {
+    char separator = 0;
+    char rest = 0;
+    return std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &rest) == 3 && separator == 'x' &&
+           width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
 
 int Run(const Options& options) {
     engine::EngineConfig config;
@@ -36,7 +49,13 @@ int Run(const Options& options) {
     engine::files::EnsurePrivateFolder(config.dataFolder);
 
     engine::Engine engine(config);
+    int width = 0, height = 0;
+    ParseScreen(options.screen, width, height);
+    engine::Screen::SetSize(width, height);
+    if (!options.account.empty()) GameServices::UseAccount(options.account);
+
     Velnora::ContentLibrary library;
+    RegisterGameContent(library);
     engine.LoadScene(StartupScene::Create(library));
 
     // Headless frames are 1/60 s of game time. With a frame budget they run as fast as they can;
@@ -65,6 +84,12 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir, "Folder of the player's progress (default: $XDG_DATA_HOME/lotbreak)");
     app.add_option("--content", options.contentDir, "Folder of the game's content files");
     app.add_option("--seed", options.seed, "Seed of the random generator, to replay a run");
+    app.add_option("--account", options.account, "Sign in to the game-services account kept in this folder");
+    app.add_option("--screen", options.screen, "Screen size in pixels for headless runs (default 1080x1920)")
+        ->check([](const std::string& text) {
+            int width = 0, height = 0;
+            return ParseScreen(text, width, height) ? std::string() : std::string("must be WIDTHxHEIGHT, e.g. 1080x1920");
+        });
     CLI11_PARSE(app, argc, argv);
 
     std::signal(SIGINT, OnInterrupt);
