@@ -59,6 +59,7 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class PhysicsWorld;  // sends contact and trigger events
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
