@@ -1,0 +1,8 @@
+#pragma once
+#include "engine/component.h"
+
+// Runs the ads manager's queued network reports once per frame, on the main loop.
+class AdEventExecutor : public engine::Component {
+protected:
+    void Update() override;
+};

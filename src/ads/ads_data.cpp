@@ -1,0 +1,43 @@
+#include "ads/ads_data.h"
+
+#include "engine/content.h"
+
+namespace {
+
+AdvertisingModules ReadModule(const engine::ContentNode& content, std::string_view key) {
+    std::string name = content.Get<std::string>(key);
+    for (std::size_t i = 0; i < ADVERTISING_MODULE_NAMES.size(); ++i)
+        if (ADVERTISING_MODULE_NAMES[i] == name) return static_cast<AdvertisingModules>(i);
+    content.Fail(key, "must be one of Disable, Dummy, AdMob, Reserved3, Reserved4");
+}
+
+BannerPosition ReadBannerPosition(const engine::ContentNode& container) {
+    if (!container.Has("bannerPosition")) return BannerPosition::Bottom;
+    std::string name = container.Get<std::string>("bannerPosition");
+    if (name == "Bottom") return BannerPosition::Bottom;
+    if (name == "Top") return BannerPosition::Top;
+    container.Fail("bannerPosition", "must be Bottom or Top");
+}
+
+}  // namespace
+
+bool AdsData::IsDummyEnabled() const {
+    return bannerType == AdvertisingModules::Dummy || interstitialType == AdvertisingModules::Dummy ||
+           rewardedVideoType == AdvertisingModules::Dummy;
+}
+
+std::shared_ptr<AdsData> AdsData::FromContent(const engine::ContentNode& content) {
+    auto data = std::make_shared<AdsData>();
+    data->bannerType = ReadModule(content, "bannerType");
+    data->interstitialType = ReadModule(content, "interstitialType");
+    data->rewardedVideoType = ReadModule(content, "rewardedVideoType");
+    if (content.Has("dummyContainer")) data->dummyContainer.bannerPosition = ReadBannerPosition(content.Child("dummyContainer"));
+    data->systemLogs = content.Get<bool>("systemLogs", false);
+    data->interstitialShowingDelay = content.Get<float>("interstitialShowingDelay");
+    if (!(data->interstitialShowingDelay >= 0.0f)) content.Fail("interstitialShowingDelay", "cannot be negative");
+    data->isGDPREnabled = content.Get<bool>("isGDPREnabled", false);
+    data->isIDFAEnabled = content.Get<bool>("isIDFAEnabled", false);
+    data->privacyLink = content.Get<std::string>("privacyLink", "");
+    data->termsOfUseLink = content.Get<std::string>("termsOfUseLink", "");
+    return data;
+}

@@ -1,0 +1,103 @@
+#include "ads/ads_dummy_canvas.h"
+
+#include <string>
+
+#include "ads/ads_dummy_controller.h"
+#include "engine/button.h"
+#include "engine/canvas.h"
+#include "engine/canvas_scaler.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/rect_transform.h"
+#include "engine/text.h"
+
+namespace {
+
+constexpr engine::Color PANEL_COLOR{0.08f, 0.08f, 0.1f, 0.94f};
+constexpr engine::Color BANNER_COLOR{0.85f, 0.85f, 0.85f, 1.0f};
+constexpr engine::Color BUTTON_COLOR{0.22f, 0.6f, 0.95f, 1.0f};
+constexpr float BANNER_HEIGHT = 150.0f;
+
+engine::RectTransform* AddElement(const std::string& name, engine::Transform& parent, glm::vec2 anchorMin,
+                                  glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+    auto* rect = engine::GameObject::Create(name, &parent)->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin(anchorMin);
+    rect->SetAnchorMax(anchorMax);
+    rect->SetPivot(pivot);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+// A rectangle filling its parent.
+engine::RectTransform* AddStretched(const std::string& name, engine::Transform& parent) {
+    return AddElement(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
+
+void AddLabel(engine::Transform& parent, std::string text, int fontSize, engine::Color color) {
+    auto* label = AddStretched("Text", parent)->GetGameObject().AddComponent<engine::Text>();
+    label->SetText(std::move(text));
+    label->SetFontSize(fontSize);
+    label->SetColor(color);
+    label->SetAlignment(engine::TextAnchor::MiddleCenter);
+    label->SetRaycastTarget(false);
+}
+
+// A full-screen panel that swallows every touch below it.
+engine::GameObject& AddPanel(const std::string& name, engine::Transform& parent, std::string title) {
+    auto* panel = AddStretched(name, parent);
+    panel->GetGameObject().AddComponent<engine::Image>()->SetColor(PANEL_COLOR);
+    auto* titleRect = AddElement("Title", panel->GetTransform(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 200},
+                                 {0, 120});
+    AddLabel(titleRect->GetTransform(), std::move(title), 64, engine::Color::White());
+    return panel->GetGameObject();
+}
+
+void AddButton(engine::GameObject& panel, const std::string& name, std::string label, glm::vec2 anchor,
+               glm::vec2 pivot, glm::vec2 position, glm::vec2 size, AdsDummyController& controller,
+               void (AdsDummyController::*action)()) {
+    auto* rect = AddElement(name, panel.GetTransform(), anchor, anchor, pivot, position, size);
+    rect->GetGameObject().AddComponent<engine::Image>()->SetColor(BUTTON_COLOR);
+    auto* button = rect->GetGameObject().AddComponent<engine::Button>();
+    button->OnClick().Add([owner = engine::Ref<AdsDummyController>(&controller), action] {
+        if (owner) (owner.Get()->*action)();
+    });
+    AddLabel(rect->GetTransform(), std::move(label), 48, engine::Color::White());
+}
+
+void Build(engine::GameObject& root) {
+    root.AddComponent<engine::RectTransform>();
+    root.AddComponent<engine::Canvas>()->SetSortingOrder(AdsDummyCanvas::SORTING_ORDER);
+    auto* scaler = root.AddComponent<engine::CanvasScaler>();
+    scaler->SetReferenceResolution({1080, 1920});
+    scaler->SetMatchWidthOrHeight(0.5f);
+    auto* controller = root.AddComponent<AdsDummyController>();
+    engine::Transform& canvas = root.GetTransform();
+
+    // Bottom edge until Init pins it where the settings say.
+    auto* banner = AddElement("Banner", canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, BANNER_HEIGHT});
+    banner->GetGameObject().AddComponent<engine::Image>()->SetColor(BANNER_COLOR);
+    AddLabel(banner->GetTransform(), "Dummy banner", 48, engine::Color::Black());
+
+    engine::GameObject& interstitial = AddPanel("Interstitial", canvas, "Dummy interstitial");
+    AddButton(interstitial, "CloseButton", "Close", {1, 1}, {1, 1}, {-40, -40}, {240, 120}, *controller,
+              &AdsDummyController::CloseInterstitialButton);
+
+    engine::GameObject& rewarded = AddPanel("RewardedVideo", canvas, "Dummy rewarded video");
+    AddButton(rewarded, "GetRewardButton", "Get reward", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100}, {480, 140},
+              *controller, &AdsDummyController::GetRewardButton);
+    AddButton(rewarded, "CloseButton", "Close", {1, 1}, {1, 1}, {-40, -40}, {240, 120}, *controller,
+              &AdsDummyController::CloseRewardedVideoButton);
+
+    controller->bannerObject = &banner->GetGameObject();
+    controller->bannerRectTransform = banner;
+    controller->interstitialObject = &interstitial;
+    controller->rewardedVideoObject = &rewarded;
+    banner->GetGameObject().SetActive(false);
+    interstitial.SetActive(false);
+    rewarded.SetActive(false);
+}
+
+}  // namespace
+
+engine::TemplateRef AdsDummyCanvas::Create() { return engine::MakeTemplate(TEMPLATE_NAME, Build); }

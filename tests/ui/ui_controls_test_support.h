@@ -1,0 +1,45 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <glm/vec2.hpp>
+
+#include "core/tween.h"
+#include "engine/canvas.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/rect_transform.h"
+#include "engine/screen.h"
+#include "engine/ui_test_support.h"
+#include "test_support.h"
+
+// A 1000 x 1000 screen with an overlay canvas at scale 1 (canvas units are pixels), the tween host
+// running, and a finger to press things with.
+class UiControlsTest : public ::testing::Test {
+protected:
+    UiControlsTest() {
+        engine::Log::Clear();
+        engine::Screen::SetSize(1000, 1000);
+        engine::GameObject::Create("Tweens")->AddComponent<Velnora::Tween>()->Init(300, 30, 0, false);
+        canvas = AddOverlayCanvas("Canvas");
+    }
+
+    void Press(glm::vec2 point) {
+        engine::Input::QueuePointerPressed(0, point);
+        engine.RunFrame();
+    }
+    void Release(glm::vec2 point) {
+        engine::Input::QueuePointerReleased(0, point);
+        engine.RunFrame();
+    }
+    void Tap(glm::vec2 point) {
+        Press(point);
+        Release(point);
+    }
+    static glm::vec2 CentreOf(const engine::Component& element) {
+        return element.GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    }
+
+    engine::Engine engine{TestConfig()};
+    engine::Canvas* canvas = nullptr;
+};
