@@ -55,17 +55,21 @@ LevelSolution SolveLevel(const Velnora::Level& level) {
     std::vector<int> waiting(cars.size());
     for (std::size_t i = 0; i < cars.size(); ++i) waiting[i] = static_cast<int>(i);
     while (!waiting.empty()) {
-        std::vector<int> leaving;
+        std::vector<std::pair<int, bool>> leaving;  // car, forwards
         for (int car : waiting) {
             glm::ivec2 step = HeadingStep(cars[static_cast<std::size_t>(car)].angle);
             const auto& cells = carCells[static_cast<std::size_t>(car)];
-            if (LaneIsFree(grid, cells, step, car) || LaneIsFree(grid, cells, -step, car)) leaving.push_back(car);
+            if (LaneIsFree(grid, cells, step, car))
+                leaving.emplace_back(car, true);
+            else if (LaneIsFree(grid, cells, -step, car))
+                leaving.emplace_back(car, false);
         }
         if (leaving.empty()) break;
-        for (int car : leaving) {
+        for (auto [car, forwards] : leaving) {
             grid.Fill(carCells[static_cast<std::size_t>(car)], EMPTY);
             std::erase(waiting, car);
             solution.order.push_back(car);
+            solution.forwards.push_back(forwards);
         }
         ++solution.waves;
     }

@@ -8,7 +8,8 @@ class Level;
 // How the cars of a level can leave. A car leaves by driving straight forwards or backwards once
 // no car and no obstacle stands between it and the edge of the lot.
 struct LevelSolution {
-    std::vector<int> order;  // indices into the level's MovableObjects(), in an order that clears the lot
+    std::vector<int> order;     // indices into the level's MovableObjects(), in an order that clears the lot
+    std::vector<bool> forwards;  // forwards[k]: car order[k] leaves driving forwards (else backwards)
     int waves = 0;           // rounds in which every free car leaves at once; 1: no car has to wait
     std::vector<int> stuck;  // cars that can never leave
 

@@ -13,6 +13,7 @@ TEST(LevelSolver, CarBlockedInFrontLeavesBackwards) {
     LevelSolution solution = SolveLevel(builder.level);
     EXPECT_TRUE(solution.Solvable());
     EXPECT_EQ(solution.waves, 1);
+    EXPECT_EQ(solution.forwards, std::vector<bool>{false});
 }
 
 TEST(LevelSolver, CarsWaitForTheCarsInTheirWay) {
@@ -22,6 +23,7 @@ TEST(LevelSolver, CarsWaitForTheCarsInTheirWay) {
     LevelSolution solution = SolveLevel(builder.level);
     EXPECT_TRUE(solution.Solvable());
     EXPECT_EQ(solution.order, (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(solution.forwards, (std::vector<bool>{true, false, true}));  // car 1 backs out past where car 2 stood
     EXPECT_EQ(solution.waves, 3);
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A headless play script: one command a line, `#` starts a comment.
+//   wait SECONDS                 whole frames of 1/60 s until at least that much time passed
+//   frames N                     N frames
+//   tap X Y                      press and release at a screen point (pixels, origin bottom-left)
+//   drag X1 Y1 X2 Y2 SECONDS     press, move a little every frame, release
+//   swipe-car INDEX up|down|left|right   a 150-pixel drag over 0.1 s from car INDEX's screen point
+//   tap-object NAME              tap the screen point of a named scene object or UI element
+//   dump FILE                    write the observable state as JSON
+//   quit                         end the run
+struct ScriptCommand {
+    enum class Kind { Wait, Frames, Tap, Drag, SwipeCar, TapObject, Dump, Quit };
+    Kind kind = Kind::Frames;
+    int line = 0;
+    double seconds = 0.0;
+    long long frames = 0;
+    glm::vec2 from{0.0f};
+    glm::vec2 to{0.0f};
+    int index = 0;
+    glm::vec2 direction{0.0f};  // swipe-car: unit screen direction
+    std::string text;           // tap-object NAME, dump FILE
+};
+
+// A line that is not a command. The message names the script, the line and what is wrong.
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(const std::string& script, int line, const std::string& problem);
+    int Line() const { return line_; }
+
+private:
+    int line_;
+};
+
+std::vector<ScriptCommand> ParseScript(std::string_view text, const std::string& scriptName);
