@@ -1,14 +1,23 @@
 #include "gameplay/game_controller.h"
 
 #include <algorithm>
+#include <string>
 
+#include "ads/ads_manager.h"
 #include "core/prefs_settings.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/statics.h"
+#include "gameplay/level_controller.h"
+#include "gameplay/level_objects_spawner.h"
+#include "gameplay/level_pool_handler.h"
+#include "gameplay/ui_touch_handler.h"
 #include "level/game_configurations.h"
 #include "level/level_database.h"
+#include "presentation/camera_controller.h"
+#include "presentation/game_audio_controller.h"
+#include "presentation/ui_controller.h"
 #include "services/saved_game_manager.h"
 #include "store/car_skin_product.h"
 #include "store/environment_skin_product.h"
@@ -36,7 +45,6 @@ engine::StaticReset resetGameController([] {
     startStage = false;
     winStage = false;
     turnsAfterRewardVideo = 0;
-    GameController::sceneHooks = {};
 });
 
 // The level index after the list is exhausted: random in [2, count), never the previous one. A
@@ -47,6 +55,16 @@ int RandomLevelIndex(int count, int previous) {
     int index = previous;
     while (index == previous) index = engine::Random::Range(FIRST_RANDOM_LEVEL, count);
     return index;
+}
+
+// A level is on the field: skin changes put its objects back in the new skin.
+bool LevelInProgress() { return !startStage && !LevelObjectsSpawner::IsMovablesEmpty(); }
+
+const Velnora::Level* LevelAt(int levelId) {
+    const Velnora::LevelDatabase* database = GameController::LevelDatabase();
+    const Velnora::Level* level = database ? database->GetLevel(levelId) : nullptr;
+    if (!level) engine::Log::Error("[GameController]: no level " + std::to_string(levelId) + " in the level database");
+    return level;
 }
 
 }  // namespace
@@ -90,12 +108,32 @@ bool GameController::ExtraInterstitialCondition() const {
 // ---- levels --------------------------------------------------------------------------------
 
 void GameController::StartLevel(int levelId, bool withLogo) {
-    if (sceneHooks.startLevel) sceneHooks.startLevel(levelId, withLogo);
+    const Velnora::Level* level = LevelAt(levelId);
+    if (!level) return;
+    if (withLogo) LevelController::InitLevelWithLogo(*level);
+    else LevelController::InitLevel(*level);
+    // A scene without a camera (a tool, the cloud save alone) still builds its levels.
+    if (CameraController::Instance()) CameraController::Init(*level);
+    UIController::SetLevel(CurrentLevelId());
 }
 
 void GameController::StartLevelWithTransition(int levelId) {
-    if (sceneHooks.startLevelWithTransition) sceneHooks.startLevelWithTransition(levelId);
+    const Velnora::Level* level = LevelAt(levelId);
+    if (!level) return;
+    LevelController::InitLevelWithTransition(*level);
+    UIController::SetLevel(CurrentLevelId());
     winStage = false;
+}
+
+void GameController::StartGame() {
+    startStage = false;
+    LevelController::LoadObstaclesAndCars();
+    UIController::SetSkipButtonVisibility(true);
+    if (CameraController::Instance()) CameraController::ChangeAngleToGamePosition(*LevelController::CurrentLevel());
+}
+
+void GameController::NextLevel(bool withTransition) {
+    AdsManager::ShowInterstitial([withTransition](bool) { CalculateNextLevel(withTransition); });
 }
 
 void GameController::CalculateNextLevel(bool withTransition) {
@@ -105,6 +143,7 @@ void GameController::CalculateNextLevel(bool withTransition) {
     const int count = database ? database->LevelsCount() : 0;
     if (counter < count) SetActualLevelId(counter);
     else SetActualLevelId(RandomLevelIndex(count, ActualLevelId()));
+    UITouchHandler::SetCanReplay(false);
     if (withTransition) StartLevelWithTransition(ActualLevelId());
     else StartLevel(ActualLevelId(), startStage);
 }
@@ -121,6 +160,32 @@ void GameController::FirstLevel() {
     SetActualLevelId(0);
     SetCurrentLevelId(0);
     StartLevel(0, startStage);
+}
+
+void GameController::PrevLevelDev() {
+    LevelController::DestroyLevel();
+    PreviousLevel();
+}
+
+void GameController::FirstLevelDev() {
+    LevelController::DestroyLevel();
+    FirstLevel();
+}
+
+void GameController::FinishLevel() {
+    winStage = true;
+    GameAudioController::VibrateLevelFinish();
+}
+
+void GameController::SkipLevel() {
+    if (instance) instance->StartRoutine(LevelObjectsSpawner::HideBounceCars());
+    LevelController::FinishLevel();
+    FinishLevel();
+}
+
+void GameController::ReplayLevel() {
+    if (LevelController::isReplaying) return;
+    LevelController::ReplayLevel();
 }
 
 // ---- coins ---------------------------------------------------------------------------------
@@ -148,14 +213,19 @@ void GameController::SetLevelFromCloud(int num) {
 void GameController::SetCarSkin(CarSkinProduct& product) {
     characterSkinProduct = &product;
     SetCarsSkinId(product.ID());
-    if (sceneHooks.carSkinChanged) sceneHooks.carSkinChanged(product);
+    LevelPoolHandler::DeleteMovablesPools();
+    LevelPoolHandler::InitMovablePools();
+    if (LevelInProgress()) LevelObjectsSpawner::SpawnCars(true);
     if (SavedGameManager* cloud = SavedGameManager::Instance()) cloud->SaveSelectedCharacter();
 }
 
 void GameController::SetEnvironmentSkin(::EnvironmentSkinProduct& product) {
     environmentSkinProduct = &product;
     SetEnvironmentSkinId(product.ID());
-    if (sceneHooks.environmentSkinChanged) sceneHooks.environmentSkinChanged(product);
+    LevelController::ResetEnvironment();
+    LevelPoolHandler::DeleteObstaclePools();
+    LevelPoolHandler::InitObstaclePools();
+    if (LevelInProgress()) LevelObjectsSpawner::SpawnObstacles(true);
     if (SavedGameManager* cloud = SavedGameManager::Instance()) cloud->SaveSelectedEnvironment();
 }
 
@@ -180,7 +250,7 @@ void GameController::Start() {
         environmentSkinProduct =
             dynamic_cast<::EnvironmentSkinProduct*>(StoreController::GetSelectedProduct(StoreProductType::EnvironmentSkin));
     }
-    // The environment and the pools are built by the level controller through the start hook.
+    LevelController::Init();
     StartLevel(ActualLevelId(), true);
     startStage = true;
     winStage = false;
@@ -188,12 +258,18 @@ void GameController::Start() {
 }
 
 void GameController::OnEnable() {
+    interstitialConditionSubscription =
+        AdsManager::ExtraInterstitialReadyConditions.Add([this] { return ExtraInterstitialCondition(); });
     productSelectedSubscription =
         StoreController::OnProductSelected.Add([this](StoreProduct& product) { OnProductSelected(product); });
 }
 
-void GameController::OnDisable() { StoreController::OnProductSelected.Remove(productSelectedSubscription); }
+void GameController::OnDisable() {
+    AdsManager::ExtraInterstitialReadyConditions.Remove(interstitialConditionSubscription);
+    StoreController::OnProductSelected.Remove(productSelectedSubscription);
+}
 
 void GameController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
+

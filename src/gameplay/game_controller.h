@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "engine/component.h"
@@ -24,17 +23,6 @@ public:
 
     std::shared_ptr<Velnora::LevelDatabase> levelDatabase;
     std::shared_ptr<::GameConfigurations> gameConfigurations;
-
-    // What puts a level and a skin on screen: the level controller, the camera and the level
-    // label, and the pools and environment that a skin change rebuilds. The game scene installs
-    // these; unset, the flow keeps its counters and its selection only.
-    struct SceneHooks {
-        std::function<void(int levelId, bool withLogo)> startLevel;
-        std::function<void(int levelId)> startLevelWithTransition;
-        std::function<void(CarSkinProduct&)> carSkinChanged;
-        std::function<void(::EnvironmentSkinProduct&)> environmentSkinChanged;
-    };
-    inline static SceneHooks sceneHooks;
 
     static GameController* Instance();
     // The scene's assets; nullptr before a controller exists.
@@ -76,6 +64,19 @@ public:
     static void CalculateNextLevel(bool withTransition);
     static void PreviousLevel();
     static void FirstLevel();
+    // Developer panel: the field is emptied before the level changes.
+    static void PrevLevelDev();
+    static void FirstLevelDev();
+    // The first tap on the start screen.
+    static void StartGame();
+    // After an interstitial, if the ads manager shows one, the next level.
+    static void NextLevel(bool withTransition);
+    // The last car has left (or the level was skipped): the win screen is on.
+    static void FinishLevel();
+    // Skipping the level after a rewarded video.
+    static void SkipLevel();
+    // Does nothing while a replay runs.
+    static void ReplayLevel();
 
     static void CollectCoins(int amount);
     // No lower bound here: the store only spends what the balance covers.
@@ -99,4 +100,5 @@ protected:
 
 private:
     engine::Event<StoreProduct&>::Id productSelectedSubscription = 0;
+    engine::Event<bool&>::Id interstitialConditionSubscription = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "ads/ads_content.h"
 #include "level/level_content.h"
+#include "presentation/tutorial_database.h"
 #include "store/store_content.h"
 #include "ui/ui_content.h"
 
@@ -10,4 +11,5 @@ void RegisterGameContent(Velnora::ContentLibrary& library) {
     RegisterAdsContent(library);
     Velnora::RegisterLevelContent(library);
     RegisterStoreContent(library);
+    RegisterTutorialContent(library);
 }

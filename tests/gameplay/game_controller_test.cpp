@@ -6,38 +6,29 @@
 #include <functional>
 #include <set>
 
+#include "ads/ads_manager.h"
 #include "engine/application.h"
 #include "engine/log.h"
+#include "gameplay/level_flow_test_support.h"
+#include "gameplay/ui_touch_handler.h"
 #include "services/cloud_variables.h"
 #include "services/play_games_controller.h"
 #include "services/saved_game_manager.h"
 #include "store/car_skin_product.h"
 #include "store/environment_skin_product.h"
-#include "store/store_test_support.h"
-
-using ::testing::ElementsAre;
 
 namespace {
-
-struct LevelStart {
-    int levelId;
-    bool withLogo;
-    bool withTransition;
-    bool operator==(const LevelStart&) const = default;
-};
 
 class GameControllerTest : public ::testing::Test {
 protected:
     GameControllerTest() { engine::Log::Clear(); }
 
-    // A run of the game whose level starts are recorded instead of built.
+    // A game of `levelsCount` one-car levels, past its first frame: the start screen of the saved level.
     GameRun& Start(int levelsCount = 10, bool persistentPrefs = false) {
-        run.reset();
-        run = std::make_unique<GameRun>(data.Path(), TEST_CATALOGUE, persistentPrefs);
-        GameController::sceneHooks.startLevel = [this](int id, bool logo) { starts.push_back({id, logo, false}); };
-        GameController::sceneHooks.startLevelWithTransition = [this](int id) { starts.push_back({id, false, true}); };
-        run->CreateGame(LevelsOfCount(levelsCount));
-        return *run;
+        scene.Restart(persistentPrefs);
+        scene.CreateWithLevels(levelsCount);
+        scene.run->engine->RunFrame();
+        return *scene.run;
     }
 
     static void SetLevels(int counter, int index) {
@@ -45,17 +36,38 @@ protected:
         GameController::SetActualLevelId(index);
     }
 
-    TempFolder data;
-    std::unique_ptr<GameRun> run;
-    std::vector<LevelStart> starts;
+    const Velnora::Level* Level(int index) const { return scene.levels->GetLevel(index); }
+
+    // The level on the field was built plainly: its car stands at full size and touch is not held back.
+    static bool BuiltPlainly() {
+        return LevelObjectsSpawner::MovablesCount() == 1 &&
+               LevelObjectsSpawner::GetCar(0)->GetTransform().LocalScale() == glm::vec3(1.0f);
+    }
+    // Built behind the start screen: no car is out of its pool.
+    static bool BuiltWithLogo() {
+        for (const auto& [kind, pool] : LevelPoolHandler::MovablePools())
+            for (const auto& object : pool->PooledObjects())
+                if (object->ActiveSelf()) return false;
+        return true;
+    }
+    // Built out of the win screen: its car waits at scale 0 to bounce in and touch is off.
+    static bool BuiltWithTransition() {
+        return LevelObjectsSpawner::MovablesCount() == 1 &&
+               LevelObjectsSpawner::GetCar(0)->GetTransform().LocalScale() == glm::vec3(0.0f) &&
+               !UITouchHandler::Enabled();
+    }
+
+    LevelFlowScene scene;
 };
 
 TEST_F(GameControllerTest, TheGameStartsOnTheSavedLevelBehindTheStartScreen) {
-    Start();
+    scene.CreateWithLevels(10);
     SetLevels(6, 6);
-    run->engine->RunFrame();
-    EXPECT_EQ(GameController::Instance(), run->game);
-    EXPECT_THAT(starts, ElementsAre(LevelStart{6, true, false}));
+    scene.run->engine->RunFrame();
+    EXPECT_EQ(GameController::Instance(), scene.run->game);
+    EXPECT_EQ(LevelController::CurrentLevel(), Level(6));
+    EXPECT_NE(LevelController::Environment(), nullptr);
+    EXPECT_TRUE(BuiltWithLogo());
     EXPECT_TRUE(GameController::StartStage());
     EXPECT_FALSE(GameController::WinStage());
     EXPECT_EQ(GameController::TurnsAfterRewardVideo(), 5);
@@ -84,12 +96,13 @@ TEST_F(GameControllerTest, LevelsFollowTheListThenComeAtRandomFromTheThirdOnNeve
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        Start(c.levels);
         for (int trial = 0; trial < 20; ++trial) {
-            Start(c.levels);
             SetLevels(c.counter, c.index);
             c.step();
             EXPECT_EQ(GameController::CurrentLevelId(), c.counterAfter);
             EXPECT_TRUE(c.indicesAfter.contains(GameController::ActualLevelId())) << GameController::ActualLevelId();
+            EXPECT_EQ(LevelController::CurrentLevel(), Level(GameController::ActualLevelId()));
         }
     }
 }
@@ -121,46 +134,111 @@ TEST_F(GameControllerTest, TooFewLevelsForTheDrawStayOnTheLastOne) {
         EXPECT_EQ(GameController::CurrentLevelId(), 6);
         EXPECT_EQ(GameController::ActualLevelId(), std::max(levels - 1, 0));
     }
+    EXPECT_EQ(engine::Log::Count("[GameController]: no level 0 in the level database"), 2);
 }
 
-TEST_F(GameControllerTest, TheNextLevelIsBuiltWithOrWithoutTransition) {
+TEST_F(GameControllerTest, TheNextLevelIsBuiltWithOrWithoutTransitionAndForbidsAReplay) {
     Start();
-    GameController::SetStartStage(true);
     GameController::SetWinStage(true);
-    GameController::CalculateNextLevel(false);
+    UITouchHandler::SetCanReplay(true);
+    GameController::CalculateNextLevel(false);  // still on the start screen
+    EXPECT_EQ(LevelController::CurrentLevel(), Level(1));
+    EXPECT_TRUE(BuiltWithLogo());
     EXPECT_TRUE(GameController::WinStage());
+    EXPECT_FALSE(UITouchHandler::CanReplay());
+
+    GameController::SetStartStage(false);
+    GameController::CalculateNextLevel(false);
+    EXPECT_EQ(LevelController::CurrentLevel(), Level(2));
+    EXPECT_TRUE(BuiltPlainly());
+
+    UITouchHandler::SetCanReplay(true);
     GameController::CalculateNextLevel(true);
+    EXPECT_EQ(LevelController::CurrentLevel(), Level(3));
+    EXPECT_TRUE(BuiltWithTransition());
     EXPECT_FALSE(GameController::WinStage());
-    EXPECT_THAT(starts, ElementsAre(LevelStart{1, true, false}, LevelStart{2, false, true}));
+    EXPECT_FALSE(UITouchHandler::CanReplay());
+}
+
+// The win screen's tap goes through the ads manager; with no ad to show the level follows all the same.
+TEST_F(GameControllerTest, NextLevelFollowsTheInterstitialsAnswer) {
+    Start();
+    GameController::SetStartStage(false);
+    GameController::SetWinStage(true);
+    GameController::NextLevel(true);
+    EXPECT_EQ(GameController::CurrentLevelId(), 0);  // the answer comes on the main loop
+    AdsManager::Update();
+    EXPECT_EQ(GameController::CurrentLevelId(), 1);
+    EXPECT_EQ(LevelController::CurrentLevel(), Level(1));
+    EXPECT_TRUE(BuiltWithTransition());
+    EXPECT_FALSE(GameController::WinStage());
+}
+
+TEST_F(GameControllerTest, TheFirstTapRevealsTheLevel) {
+    Start();
+    ASSERT_TRUE(BuiltWithLogo());
+    GameController::StartGame();
+    EXPECT_FALSE(GameController::StartStage());
+    EXPECT_EQ(LevelObjectsSpawner::MovablesCount(), 1);
+    EXPECT_FALSE(UITouchHandler::Enabled());
 }
 
 TEST_F(GameControllerTest, PreviousAndFirstLevel) {
     Start();
+    GameController::SetStartStage(false);
     GameController::PreviousLevel();  // at the first level already
     EXPECT_EQ(GameController::ActualLevelId(), 0);
     EXPECT_EQ(GameController::CurrentLevelId(), 0);
+    EXPECT_TRUE(BuiltPlainly());
     SetLevels(12, 5);
     GameController::PreviousLevel();
     EXPECT_EQ(GameController::ActualLevelId(), 4);
     EXPECT_EQ(GameController::CurrentLevelId(), 4);
+    EXPECT_EQ(LevelController::CurrentLevel(), Level(4));
     SetLevels(12, 5);
+    GameController::SetStartStage(true);
     GameController::FirstLevel();
     EXPECT_EQ(GameController::ActualLevelId(), 0);
     EXPECT_EQ(GameController::CurrentLevelId(), 0);
-    EXPECT_THAT(starts, ElementsAre(LevelStart{0, false, false}, LevelStart{4, false, false}, LevelStart{0, false, false}));
+    EXPECT_EQ(LevelController::CurrentLevel(), Level(0));
+    EXPECT_TRUE(BuiltWithLogo());
+}
+
+TEST_F(GameControllerTest, TheDeveloperPanelEmptiesTheFieldFirst) {
+    Start();
+    GameController::SetStartStage(false);
+    SetLevels(3, 3);
+    GameController::PreviousLevel();
+    MovableController* old = LevelObjectsSpawner::GetCar(0);
+    SetLevels(3, 3);
+    GameController::SetStartStage(true);
+    GameController::PrevLevelDev();
+    EXPECT_FALSE(old->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(BuiltWithLogo());
+    EXPECT_EQ(LevelController::CurrentLevel(), Level(2));
 }
 
 TEST_F(GameControllerTest, InterstitialsWaitForFiveTurnsAfterARewardedVideo) {
     Start();
-    run->engine->RunFrame();
-    EXPECT_TRUE(run->game->ExtraInterstitialCondition());
+    EXPECT_TRUE(scene.run->game->ExtraInterstitialCondition());
     GameController::SetTurnsAfterRewardVideo(0);
     for (int turn = 1; turn <= 5; ++turn) {
-        EXPECT_FALSE(run->game->ExtraInterstitialCondition()) << turn;
+        EXPECT_FALSE(scene.run->game->ExtraInterstitialCondition()) << turn;
         GameController::SetTurnsAfterRewardVideo(turn);
     }
-    EXPECT_TRUE(run->game->ExtraInterstitialCondition());
+    EXPECT_TRUE(scene.run->game->ExtraInterstitialCondition());
     EXPECT_EQ(engine::Log::Count("[AdsManager]: Custom condition - TurnsAfterRewardVideo <= 4"), 5);
+}
+
+// The condition joins the ads manager's while the flow is enabled.
+TEST_F(GameControllerTest, TheInterstitialConditionIsRegisteredWhileEnabled) {
+    Start();
+    GameController::SetTurnsAfterRewardVideo(2);
+    EXPECT_FALSE(AdsManager::ExtraInterstitialReadyConditions.AllReady());
+    scene.run->game->SetEnabled(false);
+    EXPECT_TRUE(AdsManager::ExtraInterstitialReadyConditions.AllReady());
+    scene.run->game->SetEnabled(true);
+    EXPECT_FALSE(AdsManager::ExtraInterstitialReadyConditions.AllReady());
 }
 
 TEST_F(GameControllerTest, CoinsAndLevelsAreKeptInTheSettingsAndSurviveARestart) {
@@ -177,6 +255,7 @@ TEST_F(GameControllerTest, CoinsAndLevelsAreKeptInTheSettingsAndSurviveARestart)
     EXPECT_EQ(GameController::CoinsCount(), 7);
     EXPECT_EQ(GameController::CurrentLevelId(), 4);
     EXPECT_EQ(GameController::ActualLevelId(), 4);
+    EXPECT_EQ(LevelController::CurrentLevel(), Level(4));
 }
 
 // Coins earned or spent go to the cloud save; coins that came from it do not go back.
@@ -194,17 +273,13 @@ TEST_F(GameControllerTest, BalanceChangesReachTheCloudSave) {
 
 TEST_F(GameControllerTest, SkinsSelectedInTheStoreAreAppliedWhileTheFlowIsEnabled) {
     Start();
-    run->CreateStore();
     engine::GameObject::Create("Cloud")->AddComponent<PlayGamesController>();
     engine::GameObject::Create("Saves")->AddComponent<SavedGameManager>();
-    std::vector<std::int32_t> cars, environments;
-    GameController::sceneHooks.carSkinChanged = [&](CarSkinProduct& p) { cars.push_back(p.ID()); };
-    GameController::sceneHooks.environmentSkinChanged = [&](EnvironmentSkinProduct& p) { environments.push_back(p.ID()); };
-    run->engine->RunFrame();
     EXPECT_EQ(GameController::CharacterSkinProduct(), StoreController::GetProduct(1));
     EXPECT_EQ(GameController::EnvironmentSkinProduct(), StoreController::GetProduct(10));
+    EXPECT_TRUE(LevelFlowScene::FromSkin(*LevelController::Environment(), "City"));
 
-    for (std::int32_t id : {2, 11}) StoreController::UnlockProductFromCloud(id);
+    for (std::int32_t id : {2, 3, 11}) StoreController::UnlockProductFromCloud(id);
     ASSERT_TRUE(StoreController::TryToSelectProduct(2));
     ASSERT_TRUE(StoreController::TryToSelectProduct(11));
     StoreController::SetSelectedProductSkinIDFromCloud(StoreProductType::CoinsTab, 0);  // not a skin: ignored
@@ -212,17 +287,21 @@ TEST_F(GameControllerTest, SkinsSelectedInTheStoreAreAppliedWhileTheFlowIsEnable
     EXPECT_EQ(GameController::EnvironmentSkinId(), 11);
     EXPECT_EQ(GameController::CharacterSkinProduct(), StoreController::GetProduct(2));
     EXPECT_EQ(GameController::EnvironmentSkinProduct(), StoreController::GetProduct(11));
-    EXPECT_THAT(cars, ElementsAre(2));
-    EXPECT_THAT(environments, ElementsAre(11));
+    EXPECT_TRUE(LevelFlowScene::FromSkin(*LevelController::Environment(), "Park"));
+    for (const auto& object : LevelPoolHandler::GetMovablePool(*scene.car).PooledObjects())
+        EXPECT_TRUE(object->Name().starts_with("Taxi/Car")) << object->Name();
     EXPECT_EQ(CloudVariables::selectedCarId, 2);
     EXPECT_EQ(CloudVariables::selectedSkinId, 11);
+    EXPECT_TRUE(LevelObjectsSpawner::IsMovablesEmpty()) << "the start screen stays empty";
 
-    run->game->SetEnabled(false);
+    scene.run->game->SetEnabled(false);
     ASSERT_TRUE(StoreController::TryToSelectProduct(1));
     EXPECT_EQ(GameController::CarsSkinId(), 2);
-    run->game->SetEnabled(true);
-    ASSERT_TRUE(StoreController::TryToSelectProduct(2));
-    EXPECT_THAT(cars, ElementsAre(2, 2));
+    EXPECT_TRUE(LevelFlowScene::FromSkin(*LevelPoolHandler::GetMovablePool(*scene.car).PooledObjects()[0], "Taxi"));
+    scene.run->game->SetEnabled(true);
+    ASSERT_TRUE(StoreController::TryToSelectProduct(3));
+    EXPECT_EQ(GameController::CarsSkinId(), 3);
+    EXPECT_TRUE(LevelFlowScene::FromSkin(*LevelPoolHandler::GetMovablePool(*scene.car).PooledObjects()[0], "Police"));
 }
 
 }  // namespace

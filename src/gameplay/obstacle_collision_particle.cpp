@@ -1,0 +1,14 @@
+#include "gameplay/obstacle_collision_particle.h"
+
+#include "engine/particle_system.h"
+#include "engine/transform.h"
+
+void ObstacleCollisionParticle::Awake() {
+    if (particle) initialRotation = particle->GetTransform().LocalEulerAngles();
+}
+
+void ObstacleCollisionParticle::Collide(glm::vec3 rotation) {
+    if (!particle) return;
+    if (changeRotation) particle->GetTransform().SetEulerAngles(rotation + initialRotation);
+    particle->Play();
+}

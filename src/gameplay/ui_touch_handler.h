@@ -1,0 +1,59 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "engine/component.h"
+#include "engine/event_handlers.h"
+#include "engine/object.h"
+
+class MovableController;
+
+// Turns touches on the playing field into game actions. It sits on the full-screen, invisible
+// touch surface behind the HUD: a press on a car arms a drag and a drag longer than
+// SWIPE_THRESHOLD pixels moves that car; the first tap of the start screen starts the game; a tap
+// on the win screen presses a button standing in the scene or goes on to the next level; a
+// release over a tappable decoration lets it react.
+class UITouchHandler : public engine::Component,
+                       public engine::IPointerDownHandler,
+                       public engine::IDragHandler,
+                       public engine::IPointerUpHandler {
+public:
+    // A drag must be longer than this (pixels) to move the car.
+    static constexpr float SWIPE_THRESHOLD = 50.0f;
+
+    static constexpr int CARS_LAYER = 8;
+    static constexpr int WORLD_SPACE_BUTTONS_LAYER = 10;
+    static constexpr int PROPS_LAYER = 13;
+    static constexpr int CARS_LAYER_MASK = 1 << CARS_LAYER;                                // 256
+    static constexpr int WORLD_SPACE_BUTTONS_LAYER_MASK = 1 << WORLD_SPACE_BUTTONS_LAYER;  // 1024
+    static constexpr int PROPS_LAYER_MASK = 1 << PROPS_LAYER;                              // 8192
+    static constexpr float CARS_RAY_LENGTH = 200.0f;
+    static constexpr float PROPS_RAY_LENGTH = 200.0f;
+    static constexpr const char* WORLD_SPACE_BUTTON_TAG = "WorldSpaceButton";
+
+    // The car a press landed on and where the press was (screen pixels).
+    struct DragData {
+        engine::Ref<MovableController> Movable;
+        glm::vec2 PressPosition{0.0f};
+    };
+
+    // Presses are ignored while false.
+    static bool Enabled();
+    static void SetEnabled(bool value);
+    // The replay button only works once a car has been moved in this level.
+    static bool CanReplay();
+    static void SetCanReplay(bool value);
+
+    void OnPointerDown(engine::PointerEventData& eventData) override;
+    void OnDrag(engine::PointerEventData& eventData) override;
+    void OnPointerUp(engine::PointerEventData& eventData) override;
+
+    // A drag on a car is armed.
+    bool IsMouseDown() const { return isMouseDown; }
+
+protected:
+    void Awake() override;
+
+private:
+    bool isMouseDown = false;
+    DragData dragData;
+};

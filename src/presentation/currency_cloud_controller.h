@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/main_thread_event.h"
+#include "engine/canvas.h"
+#include "engine/component.h"
+#include "engine/rect_transform.h"
+#include "engine/template.h"
+#include "engine/text.h"
+
+namespace Velnora {
+
+class Pool;
+class TweenCase;
+
+// Bursts coin pictures out of a screen element and flies them into the coin counter.
+class CurrencyCloudController : public engine::Component {
+public:
+    static constexpr float CLOUD_SPHERE_RADIUS = 200.0f;
+    static constexpr const char* COINS_POOL_NAME = "Coin UI";
+    static constexpr int COINS_POOL_SIZE = 15;
+
+    static CurrencyCloudController* currencyCloud;
+
+    engine::Canvas* mainCanvas = nullptr;
+    engine::TemplateRef coinsTemplate;
+    engine::RectTransform* coinsContainerRect = nullptr;
+    engine::RectTransform* coinsTargetRect = nullptr;
+    std::vector<std::string> coinSprites;
+    engine::Text* floatingText = nullptr;
+    std::unique_ptr<Pool> coinsPool;
+    // Tweens of the cloud in flight, stopped when a new cloud takes its pictures.
+    std::vector<std::shared_ptr<TweenCase>> cloudTweens;
+
+    CurrencyCloudController();
+    ~CurrencyCloudController() override;
+
+    static void SpawnCurrency(engine::RectTransform& source, int elementsAmount, const std::string& text,
+                              SimpleCallback onCurrencyHittedTarget);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace Velnora

@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/component.h"
+#include "engine/routine.h"
+
+// Hides its object `delay` seconds after every time it is shown.
+class DelayedObjectDisabler : public engine::Component {
+public:
+    float delay = 1.0f;
+
+protected:
+    void OnEnable() override;
+
+private:
+    engine::Routine DisableLater();
+};

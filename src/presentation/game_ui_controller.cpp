@@ -1,0 +1,106 @@
+#include "presentation/game_ui_controller.h"
+
+#include <string>
+
+#include "ads/ads_manager.h"
+#include "core/tween_extensions.h"
+#include "engine/button.h"
+#include "engine/game_object.h"
+#include "engine/rect_transform.h"
+#include "engine/statics.h"
+#include "engine/text.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/level_controller.h"
+#include "gameplay/ui_touch_handler.h"
+#include "presentation/game_audio_controller.h"
+#include "presentation/ui_controller.h"
+
+namespace {
+engine::StaticReset resetGameUI([] { GameUIController::openStore = nullptr; });
+
+// The HUD buttons sit in their corners when shown and slide sideways off screen when hidden.
+constexpr glm::vec3 BUTTON_SHOWN{0.0f, 470.0f, 0.0f};
+constexpr glm::vec3 REPLAY_HIDDEN{200.0f, 470.0f, 0.0f};
+constexpr glm::vec3 SKIP_HIDDEN{-200.0f, 470.0f, 0.0f};
+
+void Slide(engine::Button* button, const glm::vec3& position) {
+    if (!button) return;
+    auto* rect = button->GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    Velnora::TweenExtensions::DOAnchoredPosition(*rect, position, GameUIController::BUTTON_SLIDE_DURATION)
+        ->SetEasing(Velnora::Ease::Type::QuadOut);
+}
+}  // namespace
+
+void GameUIController::Awake() {
+    UICanvasAbstract::Awake();
+    if (safeAreaPanel) safeAreaPanel->SetAnchoredPosition({0.0f, -UIController::SafeAreaTopOffset()});
+    engine::Ref<GameUIController> self(this);
+    if (replayButton)
+        replayButton->OnClick().Add([self] {
+            if (self) self->ReplayButton();
+        });
+    if (skipButton)
+        skipButton->OnClick().Add([self] {
+            if (self) self->SkipButton();
+        });
+}
+
+void GameUIController::SetLevelText(int level) {
+    if (levelText) levelText->SetText("LEVEL " + std::to_string(level + 1));
+}
+
+void GameUIController::SetCoinsAmount(int coinsAmount) {
+    if (coinsAmountText) coinsAmountText->SetText(std::to_string(coinsAmount));
+}
+
+void GameUIController::SetReplayButtonVisibility(bool isShown) {
+    Slide(replayButton, isShown ? BUTTON_SHOWN : REPLAY_HIDDEN);
+}
+
+void GameUIController::SetSkipButtonVisibility(bool isShown) { Slide(skipButton, isShown ? BUTTON_SHOWN : SKIP_HIDDEN); }
+
+void GameUIController::ReplayButton() {
+    if (!UITouchHandler::CanReplay()) return;
+    GameController::ReplayLevel();
+    SetReplayButtonVisibility(false);
+    GameAudioController::PlayButtonAudio();
+}
+
+void GameUIController::SkipButton() {
+    GameAudioController::PlayButtonAudio();
+    AdsManager::ShowRewardBasedVideo(
+        [](bool hasReward) {
+            if (!hasReward) return;
+            GameController::SetTurnsAfterRewardVideo(0);
+            GameController::SkipLevel();
+        },
+        true);
+}
+
+void GameUIController::ShopButton() {
+    GameAudioController::PlayButtonAudio();
+    if (openStore) openStore();
+}
+
+void GameUIController::FirstLevelButton() {
+    if (GameController::WinStage()) return;
+    LevelController::DestroyLevel();
+    GameController::FirstLevel();
+}
+
+void GameUIController::NextLevelButton() {
+    if (GameController::WinStage()) return;
+    LevelController::DestroyLevel();
+    GameController::NextLevel(false);
+}
+
+void GameUIController::PreviousLevel() {
+    if (GameController::WinStage()) return;
+    LevelController::DestroyLevel();
+    GameController::PreviousLevel();
+}
+
+void GameUIController::HideButton() {
+    if (devPanel) devPanel->GetGameObject().SetActive(false);
+}

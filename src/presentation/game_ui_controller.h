@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+
+#include "engine/button.h"
+#include "engine/rect_transform.h"
+#include "engine/text.h"
+#include "presentation/ui_canvas_abstract.h"
+
+// The in-game HUD: level label, replay and skip buttons, coin label, store button, developer panel.
+// The replay and skip buttons are wired to their handlers when the HUD is created.
+class GameUIController : public UICanvasAbstract {
+public:
+    static constexpr float BUTTON_SLIDE_DURATION = 0.5f;
+
+    // Opens the store screen; installed by the store screen when it exists.
+    inline static std::function<void()> openStore;
+
+    engine::RectTransform* safeAreaPanel = nullptr;
+    engine::Button* replayButton = nullptr;
+    engine::Button* skipButton = nullptr;
+    engine::Text* levelText = nullptr;
+    engine::Text* coinsAmountText = nullptr;
+    engine::RectTransform* devPanel = nullptr;
+
+    void SetLevelText(int level);
+    void SetCoinsAmount(int coinsAmount);
+    void SetReplayButtonVisibility(bool isShown);
+    void SetSkipButtonVisibility(bool isShown);
+
+    void ReplayButton();
+    void SkipButton();
+    void ShopButton();
+    void FirstLevelButton();
+    void NextLevelButton();
+    void PreviousLevel();
+    void HideButton();
+
+protected:
+    void Awake() override;
+};

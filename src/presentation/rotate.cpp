@@ -1,0 +1,15 @@
+#include "presentation/rotate.h"
+
+#include "engine/time.h"
+#include "engine/transform.h"
+
+namespace {
+constexpr float SPIN_SPEED = 100.0f;  // degrees per second
+}
+
+void Rotate::Start() { angle = GetTransform().EulerAngles(); }
+
+void Rotate::Update() {
+    angle.y += engine::Time::DeltaTime() * SPIN_SPEED;
+    GetTransform().SetEulerAngles(angle);
+}
