@@ -1,21 +1,20 @@
 // lotbreak: the game. Until the window exists the game runs headless: it boots the start-up
-// scene from content/, runs the frames it is asked for and prints the framework's log lines.
+// scene from content/, loads the game scene once the initialiser has run, and plays frames of
+// 1/60 s — paced to the clock, driven by a script (--script) or by the built-in bot (--bot).
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <thread>
 
-#include "core/content_library.h"
+#include "app/bot.h"
+#include "app/game_session.h"
+#include "app/headless_driver.h"
+#include "app/script.h"
+#include "app/state_dump.h"
 #include "engine/application.h"
 #include "engine/content.h"
-#include "engine/engine.h"
 #include "engine/files.h"
-#include "engine/log.h"
-#include "engine/screen.h"
-#include "scenes/game_content.h"
-#include "scenes/startup_scene.h"
-#include "services/game_services.h"
 
 namespace {
 
@@ -30,6 +29,9 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::string account;
     std::string screen = "1080x1920";
+    std::string script;
+    bool bot = false;
+    std::string dump;
 };
 
 // "WIDTHxHEIGHT" in pixels.
@@ -40,37 +42,45 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
            width > 0 && height > 0 && width <= 16384 && height <= 16384;
 }
 
-int Run(const Options& options) {
-    engine::EngineConfig config;
-    config.seed = options.seed;
-    config.dataFolder = options.dataDir.empty() ? engine::files::DefaultDataFolder() : std::filesystem::path(options.dataDir);
-    config.contentFolder = options.contentDir;
-    config.persistentPrefs = true;
-    engine::files::EnsurePrivateFolder(config.dataFolder);
-
-    engine::Engine engine(config);
-    int width = 0, height = 0;
-    ParseScreen(options.screen, width, height);
-    engine::Screen::SetSize(width, height);
-    if (!options.account.empty()) GameServices::UseAccount(options.account);
-
-    Velnora::ContentLibrary library;
-    RegisterGameContent(library);
-    engine.LoadScene(StartupScene::Create(library));
-
-    // Headless frames are 1/60 s of game time. With a frame budget they run as fast as they can;
-    // otherwise they keep pace with the clock until the game quits or is interrupted.
-    const bool paced = options.frames < 0;
+// Frames at 60 per second of the clock until the game quits or is interrupted.
+void RunPaced(HeadlessDriver& driver) {
     auto next = std::chrono::steady_clock::now();
-    for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        if (interrupted || engine::Application::IsQuitRequested()) break;
-        engine.RunFrame(engine::Engine::DEFAULT_FRAME);
-        if (paced) {
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
-        }
+    while (!interrupted && driver.Frames(1)) {
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
     }
-    engine.SendApplicationQuit();
+}
+
+int Run(const Options& options) {
+    GameSession::Options session;
+    session.dataFolder = options.dataDir;
+    session.contentFolder = options.contentDir;
+    session.seed = options.seed;
+    ParseScreen(options.screen, session.screenWidth, session.screenHeight);
+    session.account = options.account;
+
+    // A bad script stops the run before the game starts.
+    std::vector<ScriptCommand> script;
+    if (!options.script.empty()) {
+        auto text = engine::files::ReadAll(options.script);
+        if (!text) throw std::runtime_error("cannot read the script \"" + options.script + "\"");
+        script = ParseScript(*text, options.script);
+    }
+
+    GameSession game(session);
+    HeadlessDriver driver(game, options.frames);
+    if (!options.script.empty()) {
+        for (const ScriptCommand& command : script)
+            if (interrupted || !driver.Run(command, options.script)) break;
+    } else if (options.bot) {
+        Bot(driver).Play();
+    } else if (options.frames >= 0) {
+        driver.Frames(options.frames);
+    } else {
+        RunPaced(driver);
+    }
+    if (!options.dump.empty()) WriteStateDump(options.dump, game.Engine());
+    game.Quit();
     return 0;
 }
 
@@ -80,7 +90,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Lotbreak - swipe the cars out of the parking lot"};
     Options options;
     app.add_flag("--headless", options.headless, "Run without a window (the only mode of this build)");
-    app.add_option("--frames", options.frames, "Frames to run, then quit (default: until quit)")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", options.frames, "Frames to run at most, then quit (default: until quit)")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", options.dataDir, "Folder of the player's progress (default: $XDG_DATA_HOME/lotbreak)");
     app.add_option("--content", options.contentDir, "Folder of the game's content files");
     app.add_option("--seed", options.seed, "Seed of the random generator, to replay a run");
@@ -90,6 +101,10 @@ int main(int argc, char** argv) {
             int width = 0, height = 0;
             return ParseScreen(text, width, height) ? std::string() : std::string("must be WIDTHxHEIGHT, e.g. 1080x1920");
         });
+    app.add_option("--script", options.script, "Play the commands of this file (one a line), then quit");
+    app.add_flag("--bot", options.bot, "Let the built-in bot play, for --frames frames or until quit");
+    app.add_option("--dump", options.dump, "At exit, write the observable state as JSON to this file");
+    app.get_option("--script")->excludes(app.get_option("--bot"));
     CLI11_PARSE(app, argc, argv);
 
     std::signal(SIGINT, OnInterrupt);
@@ -97,6 +112,9 @@ int main(int argc, char** argv) {
     try {
         return Run(options);
     } catch (const engine::ContentError& error) {
+        std::fprintf(stderr, "lotbreak: %s\n", error.what());
+        return 2;
+    } catch (const ScriptError& error) {
         std::fprintf(stderr, "lotbreak: %s\n", error.what());
         return 2;
     } catch (const std::exception& error) {

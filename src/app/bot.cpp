@@ -1,0 +1,112 @@
+#include "app/bot.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/camera.h"
+#include "engine/screen.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/level_controller.h"
+#include "gameplay/level_objects_spawner.h"
+#include "gameplay/movable_controller.h"
+#include "gameplay/ui_touch_handler.h"
+#include "level/level.h"
+#include "level/level_solver.h"
+#include "presentation/tutorial_controller.h"
+
+namespace {
+
+constexpr int MAX_SWIPES_PER_CAR = 6;
+constexpr const char* AD_CLOSE_BUTTON = "CloseButton";
+
+glm::vec2 ScreenCentre() {
+    return {static_cast<float>(engine::Screen::Width()) * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.5f};
+}
+
+glm::vec2 TutorialDirection(TutorialInfo::SwipeDirection direction) {
+    switch (direction) {
+        case TutorialInfo::SwipeDirection::Left: return {-1.0f, 0.0f};
+        case TutorialInfo::SwipeDirection::Top: return {0.0f, 1.0f};
+        case TutorialInfo::SwipeDirection::Right: return {1.0f, 0.0f};
+        case TutorialInfo::SwipeDirection::Down: return {0.0f, -1.0f};
+    }
+    return {0.0f, 1.0f};
+}
+
+// Where on the screen the car's nose points.
+glm::vec2 ForwardOnScreen(const MovableController& car) {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return {0.0f, 1.0f};
+    glm::vec3 position = car.GetTransform().Position();
+    glm::vec3 nose = camera->WorldToScreenPoint(position + car.GetTransform().Forward());
+    glm::vec3 centre = camera->WorldToScreenPoint(position);
+    glm::vec2 direction(nose.x - centre.x, nose.y - centre.y);
+    return glm::length(direction) > 1e-3f ? glm::normalize(direction) : glm::vec2(0.0f, 1.0f);
+}
+
+int ListIndexOf(const Velnora::MovableObjectData& data) {
+    const auto& cars = LevelObjectsSpawner::Movables();
+    for (std::size_t i = 0; i < cars.size(); ++i)
+        if (cars[i] && cars[i]->Data() == &data) return static_cast<int>(i);
+    return -1;
+}
+
+bool AnyCarDrivingInTheLot() {
+    for (const MovableController* car : LevelObjectsSpawner::Movables())
+        if (car && car->IsMoving() && !car->IsFinishing()) return true;
+    return false;
+}
+
+}  // namespace
+
+void Bot::Play(const std::function<bool()>& done) {
+    while (driver_.BudgetLeft() && !(done && done()))
+        if (!Act()) return;
+}
+
+bool Bot::Act() {
+    // An ad of the dummy network covers the screen: close it, as a player would.
+    if (auto close = driver_.ObjectScreenPoint(AD_CLOSE_BUTTON)) return driver_.Tap(*close);
+    if (!UITouchHandler::Enabled()) return driver_.Frames(1);
+    if (GameController::StartStage() || GameController::WinStage()) return driver_.Tap(ScreenCentre());
+    if (AnyCarDrivingInTheLot()) return driver_.Frames(1);
+    return SwipeNextCar();
+}
+
+bool Bot::SwipeNextCar() {
+    if (TutorialController::Active()) {
+        const auto& steps = TutorialController::Steps();
+        int step = TutorialController::CurrentStepId();
+        if (step >= 0 && step < static_cast<int>(steps.size())) {
+            const auto& current = steps[static_cast<std::size_t>(step)];
+            const auto& cars = LevelObjectsSpawner::Movables();
+            for (std::size_t i = 0; i < cars.size(); ++i)
+                if (cars[i] == current.movable.Get()) return Swipe(static_cast<int>(i), TutorialDirection(current.direction));
+        }
+    }
+    const Velnora::Level* level = LevelController::CurrentLevel();
+    if (!level) return driver_.Frames(1);
+    if (level != solvedLevel_) {
+        LevelSolution solution = SolveLevel(*level);
+        plan_.clear();
+        swipes_.clear();
+        for (std::size_t k = 0; k < solution.order.size(); ++k) plan_.emplace_back(solution.order[k], solution.forwards[k]);
+        solvedLevel_ = level;
+    }
+    const auto& data = level->MovableObjects();
+    for (auto [car, forwards] : plan_) {
+        int listIndex = ListIndexOf(data[static_cast<std::size_t>(car)]);
+        if (listIndex < 0) continue;  // already gone
+        MovableController* controller = LevelObjectsSpawner::GetCar(listIndex);
+        if (controller->IsFinishing()) continue;
+        if (swipes_[car]++ >= MAX_SWIPES_PER_CAR) forwards = !forwards;  // something unforeseen: try the other way
+        glm::vec2 direction = ForwardOnScreen(*controller);
+        return Swipe(listIndex, forwards ? direction : -direction);
+    }
+    return driver_.Frames(1);  // every car is on its way out
+}
+
+bool Bot::Swipe(int carListIndex, glm::vec2 screenDirection) {
+    auto start = driver_.CarScreenPoint(carListIndex);
+    if (!start) return driver_.Frames(1);
+    return driver_.Drag(*start, *start + screenDirection * HeadlessDriver::SWIPE_LENGTH, HeadlessDriver::SWIPE_SECONDS);
+}

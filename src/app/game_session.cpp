@@ -1,0 +1,42 @@
+#include "app/game_session.h"
+
+#include "engine/files.h"
+#include "engine/screen.h"
+#include "scenes/game_content.h"
+#include "scenes/game_scene.h"
+#include "scenes/startup_scene.h"
+#include "services/game_services.h"
+
+GameSession::GameSession(const Options& options) {
+    engine::EngineConfig config;
+    config.seed = options.seed;
+    config.dataFolder = options.dataFolder.empty() ? engine::files::DefaultDataFolder() : options.dataFolder;
+    config.contentFolder = options.contentFolder;
+    config.persistentPrefs = options.persistentPrefs;
+    if (options.persistentPrefs) engine::files::EnsurePrivateFolder(config.dataFolder);
+    engine_ = std::make_unique<engine::Engine>(config);
+    engine::Screen::SetSize(options.screenWidth, options.screenHeight);
+    if (!options.account.empty()) GameServices::UseAccount(options.account);
+
+    library_ = std::make_unique<Velnora::ContentLibrary>();
+    RegisterGameContent(*library_);
+    engine_->LoadScene(StartupScene::Create(*library_));
+}
+
+GameSession::~GameSession() {
+    // The scene's objects go before the assets their templates point into.
+    engine_.reset();
+    library_.reset();
+}
+
+void GameSession::RunFrame(double seconds) {
+    engine_->RunFrame(seconds);
+    // The first frame starts the initialiser (its services and the first ads); the game scene
+    // comes next, while the initialiser's object lives on.
+    if (!gameSceneLoaded_) {
+        gameSceneLoaded_ = true;
+        engine_->LoadScene(GameScene::Create(*library_));
+    }
+}
+
+void GameSession::Quit() { engine_->SendApplicationQuit(); }

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/content_library.h"
+#include "engine/engine.h"
+
+// One run of the game: the engine, the content library, the start-up scene and, after the first
+// frame (when the initialiser has started its services), the game scene. The windowless app, the
+// bot and the end-to-end tests all play through it.
+class GameSession {
+public:
+    struct Options {
+        std::filesystem::path dataFolder;     // empty: the default data folder
+        std::filesystem::path contentFolder;  // empty: the default content folder
+        std::optional<std::uint32_t> seed;
+        int screenWidth = 1080;
+        int screenHeight = 1920;
+        std::filesystem::path account;        // empty: not signed in to game services
+        bool persistentPrefs = true;
+    };
+
+    // Loads the start-up scene; a content error is thrown from here.
+    explicit GameSession(const Options& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    engine::Engine& Engine() { return *engine_; }
+    Velnora::ContentLibrary& Library() { return *library_; }
+
+    // One frame of `seconds`; the first one is followed by loading the game scene.
+    void RunFrame(double seconds);
+    // The application is about to end: components hear OnApplicationQuit once.
+    void Quit();
+
+private:
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<Velnora::ContentLibrary> library_;
+    bool gameSceneLoaded_ = false;
+};

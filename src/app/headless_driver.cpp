@@ -1,0 +1,91 @@
+#include "app/headless_driver.h"
+
+#include <cmath>
+
+#include "app/state_dump.h"
+#include "engine/application.h"
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/rect_transform.h"
+#include "gameplay/level_objects_spawner.h"
+#include "gameplay/movable_controller.h"
+
+HeadlessDriver::HeadlessDriver(GameSession& session, long long frameBudget)
+    : session_(session), frameBudget_(frameBudget) {}
+
+bool HeadlessDriver::Frames(long long count) {
+    for (long long i = 0; i < count; ++i) {
+        if (!BudgetLeft() || engine::Application::IsQuitRequested()) return false;
+        session_.RunFrame(FRAME);
+        ++framesRun_;
+    }
+    return BudgetLeft() && !engine::Application::IsQuitRequested();
+}
+
+bool HeadlessDriver::Tap(glm::vec2 point) {
+    engine::Input::QueuePointerPressed(POINTER, point);
+    engine::Input::QueuePointerReleased(POINTER, point);
+    return Frames(1);
+}
+
+bool HeadlessDriver::Drag(glm::vec2 from, glm::vec2 to, double seconds) {
+    auto steps = std::max<long long>(1, static_cast<long long>(std::ceil(seconds / FRAME - 1e-9)));
+    engine::Input::QueuePointerPressed(POINTER, from);
+    if (!Frames(1)) return false;
+    for (long long step = 1; step <= steps; ++step) {
+        float t = static_cast<float>(step) / static_cast<float>(steps);
+        engine::Input::QueuePointerMoved(POINTER, from + (to - from) * t);
+        if (!Frames(1)) return false;
+    }
+    engine::Input::QueuePointerReleased(POINTER, to);
+    return Frames(1);
+}
+
+std::optional<glm::vec2> HeadlessDriver::CarScreenPoint(int index) const {
+    MovableController* car = LevelObjectsSpawner::GetCar(index);
+    engine::Camera* camera = engine::Camera::Main();
+    if (!car || !camera) return std::nullopt;
+    glm::vec3 screen = camera->WorldToScreenPoint(car->GetTransform().Position());
+    if (screen.z <= 0.0f) return std::nullopt;
+    return glm::vec2(screen.x, screen.y);
+}
+
+std::optional<glm::vec2> HeadlessDriver::ObjectScreenPoint(const std::string& name) const {
+    engine::GameObject* object = session_.Engine().Find(name);
+    if (!object) return std::nullopt;
+    if (auto* rect = object->GetComponent<engine::RectTransform>()) return rect->ScreenRect().Center();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return std::nullopt;
+    glm::vec3 screen = camera->WorldToScreenPoint(object->GetTransform().Position());
+    if (screen.z <= 0.0f) return std::nullopt;
+    return glm::vec2(screen.x, screen.y);
+}
+
+bool HeadlessDriver::Run(const ScriptCommand& command, const std::string& scriptName) {
+    using Kind = ScriptCommand::Kind;
+    switch (command.kind) {
+        case Kind::Wait: {
+            // Whole frames until at least that much time has passed.
+            auto frames = static_cast<long long>(std::ceil(command.seconds / FRAME - 1e-9));
+            return Frames(frames);
+        }
+        case Kind::Frames: return Frames(command.frames);
+        case Kind::Tap: return Tap(command.from);
+        case Kind::Drag: return Drag(command.from, command.to, command.seconds);
+        case Kind::SwipeCar: {
+            auto start = CarScreenPoint(command.index);
+            if (!start)
+                throw ScriptError(scriptName, command.line,
+                                  "there is no car " + std::to_string(command.index) + " on the screen");
+            return Drag(*start, *start + command.direction * SWIPE_LENGTH, SWIPE_SECONDS);
+        }
+        case Kind::TapObject: {
+            auto point = ObjectScreenPoint(command.text);
+            if (!point) throw ScriptError(scriptName, command.line, "no active object is called \"" + command.text + "\"");
+            return Tap(*point);
+        }
+        case Kind::Dump: WriteStateDump(command.text, session_.Engine()); return true;
+        case Kind::Quit: return false;
+    }
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game_session.h"
+#include "app/script.h"
+
+// Plays the game without a window: runs frames of 1/60 s and turns script commands into the
+// pointer events a finger would make. Nothing here reaches into the game's logic: it only presses,
+// moves and releases, like a player.
+class HeadlessDriver {
+public:
+    static constexpr double FRAME = 1.0 / 60.0;
+    static constexpr float SWIPE_LENGTH = 150.0f;  // pixels
+    static constexpr double SWIPE_SECONDS = 0.1;
+    static constexpr int POINTER = 0;
+
+    // `frameBudget`: frames to run at most; -1 for no limit.
+    HeadlessDriver(GameSession& session, long long frameBudget);
+
+    // Runs one command; false once the run should end (quit, or the frame budget is spent).
+    bool Run(const ScriptCommand& command, const std::string& scriptName);
+    // Runs `count` frames (fewer when the frame budget runs out); false when it ran out.
+    bool Frames(long long count);
+    bool Tap(glm::vec2 point);
+    bool Drag(glm::vec2 from, glm::vec2 to, double seconds);
+    // The screen point (pixels, origin bottom-left) of car `index` of the spawner's list.
+    std::optional<glm::vec2> CarScreenPoint(int index) const;
+    // The screen point of a named active scene object or UI element.
+    std::optional<glm::vec2> ObjectScreenPoint(const std::string& name) const;
+
+    bool BudgetLeft() const { return frameBudget_ < 0 || framesRun_ < frameBudget_; }
+    long long FramesRun() const { return framesRun_; }
+
+private:
+    GameSession& session_;
+    long long frameBudget_;  // -1: none
+    long long framesRun_ = 0;
+};

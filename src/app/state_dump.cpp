@@ -1,0 +1,171 @@
+#include "app/state_dump.h"
+
+#include <fstream>
+
+#include "engine/camera.h"
+#include "engine/canvas.h"
+#include "engine/canvas_group.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/mesh_renderer.h"
+#include "engine/rect_transform.h"
+#include "engine/text.h"
+#include "engine/time.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/level_controller.h"
+#include "gameplay/level_objects_spawner.h"
+#include "gameplay/movable_controller.h"
+#include "gameplay/obstacle_controller.h"
+#include "gameplay/ui_touch_handler.h"
+#include "level/level.h"
+#include "level/movable_object.h"
+#include "level/obstacle.h"
+#include "presentation/environment_controller.h"
+#include "presentation/tutorial_controller.h"
+#include "store/store_controller.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::size_t LOG_LINES_KEPT = 50;
+
+json Vec(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
+json Vec(const glm::vec2& v) { return json::array({v.x, v.y}); }
+
+json Placement(const engine::Transform& transform) {
+    return {{"position", Vec(transform.Position())},
+            {"euler", Vec(transform.EulerAngles())},
+            {"scale", Vec(transform.LocalScale())}};
+}
+
+json Cars() {
+    json cars = json::array();
+    const auto& movables = LevelObjectsSpawner::Movables();
+    for (std::size_t i = 0; i < movables.size(); ++i) {
+        const MovableController* car = movables[i];
+        if (!car) continue;
+        json entry = Placement(car->GetTransform());
+        entry["index"] = i;
+        entry["kind"] = car->Data() && car->Data()->MovableObject() ? car->Data()->MovableObject()->Name() : "";
+        entry["active"] = car->GetGameObject().ActiveInHierarchy();
+        entry["isMoving"] = car->IsMoving();
+        entry["IsFinishing"] = car->IsFinishing();
+        entry["IsInteractable"] = car->IsInteractable();
+        cars.push_back(std::move(entry));
+    }
+    return cars;
+}
+
+json Obstacles() {
+    json obstacles = json::array();
+    const auto& list = LevelObjectsSpawner::Obstacles();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const ObstacleController* obstacle = list[i];
+        if (!obstacle) continue;
+        json entry = Placement(obstacle->GetTransform());
+        entry["index"] = i;
+        entry["kind"] = obstacle->Data() && obstacle->Data()->Obstacle() ? obstacle->Data()->Obstacle()->Name() : "";
+        entry["active"] = obstacle->GetGameObject().ActiveInHierarchy();
+        obstacles.push_back(std::move(entry));
+    }
+    return obstacles;
+}
+
+json Environment() {
+    EnvironmentController* environment = LevelController::Environment();
+    if (!environment) return nullptr;
+    json state = {{"winAmountOfCoins", environment->winAmountOfCoins},
+                  {"collectedAmount", environment->collectedAmount}};
+    for (auto* renderer : environment->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        const auto& material = renderer->SharedMaterial();
+        if (material && material->HasProperty(EnvironmentController::BLEND_ID)) {
+            state["_BlendCoef"] = material->GetFloat(EnvironmentController::BLEND_ID);
+            break;
+        }
+    }
+    json pieces = json::object();
+    for (engine::Transform* child : environment->GetTransform().Children())
+        pieces[child->GetGameObject().Name()] = Vec(child->Position());
+    state["pieces"] = std::move(pieces);
+    return state;
+}
+
+// Every element of every canvas, by path: active flag, anchored position, text and alpha.
+void AddUiElements(engine::Transform& transform, const std::string& path, json& out) {
+    engine::GameObject& object = transform.GetGameObject();
+    json element = {{"active", object.ActiveInHierarchy()}};
+    if (auto* rect = object.GetComponent<engine::RectTransform>()) element["anchoredPosition"] = Vec(rect->AnchoredPosition());
+    if (auto* text = object.GetComponent<engine::Text>()) element["text"] = text->GetText();
+    if (auto* group = object.GetComponent<engine::CanvasGroup>()) element["alpha"] = group->Alpha();
+    out[path] = std::move(element);
+    for (engine::Transform* child : transform.Children())
+        AddUiElements(*child, path + "/" + child->GetGameObject().Name(), out);
+}
+
+json Ui(engine::Engine& engine) {
+    json ui = json::object();
+    for (auto* canvas : engine.FindObjectsOfType<engine::Canvas>(true)) {
+        engine::Transform& transform = canvas->GetTransform();
+        // Nested canvases are part of their root's tree.
+        bool nested = false;
+        for (engine::Transform* up = transform.Parent(); up; up = up->Parent())
+            nested |= up->GetGameObject().GetComponent<engine::Canvas>() != nullptr;
+        if (!nested) AddUiElements(transform, canvas->GetGameObject().Name(), ui);
+    }
+    return ui;
+}
+
+json Store() {
+    if (!StoreController::IsInitialized()) return nullptr;
+    const StoreSaveData& saved = StoreController::SavedData();
+    return {{"unlockedProductsIds", saved.unlockedProductsIds},
+            {"selectedCharacterSkinId", saved.selectedCharacterSkinId},
+            {"selectedEnvironmentSkinId", saved.selectedEnvironmentSkinId},
+            {"selectedCoinsTabSkinId", saved.selectedCoinsTabSkinId}};
+}
+
+json LastLogLines() {
+    auto lines = engine::Log::Lines();
+    json out = json::array();
+    std::size_t first = lines.size() > LOG_LINES_KEPT ? lines.size() - LOG_LINES_KEPT : 0;
+    for (std::size_t i = first; i < lines.size(); ++i)
+        out.push_back({{"level", engine::ToString(lines[i].level)}, {"text", lines[i].text}});
+    return out;
+}
+
+}  // namespace
+
+json CaptureState(engine::Engine& engine) {
+    json state;
+    state["frame"] = engine::Time::FrameCount();
+    state["time"] = engine::Time::ScaledTime();
+    state["game"] = {{"CurrentLevelId", GameController::CurrentLevelId()},
+                     {"ActualLevelId", GameController::ActualLevelId()},
+                     {"CoinsCount", GameController::CoinsCount()},
+                     {"CarsSkinId", GameController::CarsSkinId()},
+                     {"EnvironmentSkinId", GameController::EnvironmentSkinId()},
+                     {"StartStage", GameController::StartStage()},
+                     {"WinStage", GameController::WinStage()},
+                     {"TurnsAfterRewardVideo", GameController::TurnsAfterRewardVideo()}};
+    state["touch"] = {{"Enabled", UITouchHandler::Enabled()}, {"CanReplay", UITouchHandler::CanReplay()}};
+    json level = {{"cars", Cars()}, {"obstacles", Obstacles()}};
+    if (const Velnora::Level* current = LevelController::CurrentLevel())
+        level["size"] = json::array({current->Size().x, current->Size().y});
+    state["level"] = std::move(level);
+    if (engine::Camera* camera = engine::Camera::Main())
+        state["camera"] = {{"position", Vec(camera->GetTransform().Position())},
+                           {"euler", Vec(camera->GetTransform().EulerAngles())},
+                           {"fieldOfView", camera->FieldOfView()}};
+    state["environment"] = Environment();
+    state["ui"] = Ui(engine);
+    state["tutorial"] = {{"Active", TutorialController::Active()}, {"CurrentStepId", TutorialController::CurrentStepId()}};
+    state["store"] = Store();
+    state["log"] = LastLogLines();
+    return state;
+}
+
+void WriteStateDump(const std::filesystem::path& file, engine::Engine& engine) {
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    engine::files::WriteAtomic(file, CaptureState(engine).dump(2) + "\n");
+}

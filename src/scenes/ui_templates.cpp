@@ -1,0 +1,164 @@
+#include "scenes/ui_templates.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/button.h"
+#include "engine/canvas.h"
+#include "engine/canvas_scaler.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/rect_transform.h"
+#include "engine/text.h"
+#include "gameplay/ui_touch_handler.h"
+#include "presentation/currency_cloud_controller.h"
+#include "presentation/game_ui_controller.h"
+#include "presentation/ui_controller.h"
+
+namespace {
+
+constexpr int HUD_SORTING_ORDER = 10;
+constexpr int TUTORIAL_SORTING_ORDER = 20;
+constexpr int FADE_SORTING_ORDER = 100;
+
+engine::RectTransform* Rect(const char* name, engine::Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                            glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+    auto* object = engine::GameObject::Create(name, parent);
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin(anchorMin);
+    rect->SetAnchorMax(anchorMax);
+    rect->SetPivot(pivot);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+// Stretched over the whole of its parent.
+engine::RectTransform* FullRect(const char* name, engine::Transform* parent) {
+    return Rect(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
+
+engine::Canvas* OverlayCanvas(engine::GameObject& object, int sortingOrder) {
+    object.AddComponent<engine::RectTransform>();
+    auto* canvas = object.AddComponent<engine::Canvas>();
+    canvas->SetSortingOrder(sortingOrder);
+    return canvas;
+}
+
+engine::CanvasScaler* Scaler(engine::GameObject& object) {
+    auto* scaler = object.AddComponent<engine::CanvasScaler>();
+    scaler->SetReferenceResolution({UiTemplates::REFERENCE_WIDTH, UiTemplates::REFERENCE_HEIGHT});
+    return scaler;
+}
+
+engine::Text* Label(engine::RectTransform* rect, const std::string& text, int size, engine::TextAnchor alignment) {
+    auto* label = rect->GetGameObject().AddComponent<engine::Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetColor(engine::Color::White());
+    label->SetAlignment(alignment);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+engine::Button* Button(engine::RectTransform* rect, const char* sprite, const std::string& caption,
+                       std::function<void()> onClick) {
+    engine::GameObject& object = rect->GetGameObject();
+    auto* image = object.AddComponent<engine::Image>();
+    image->SetSpriteName(sprite);
+    auto* button = object.AddComponent<engine::Button>();
+    button->OnClick().Add(std::move(onClick));
+    if (!caption.empty())
+        Label(FullRect("Caption", &object.GetTransform()), caption, 40, engine::TextAnchor::MiddleCenter);
+    return button;
+}
+
+void BuildHud(engine::GameObject& hudObject, engine::TemplateRef coinPicture, Velnora::CurrencyCloudController& cloud) {
+    auto* hud = hudObject.AddComponent<GameUIController>();
+    hud->mainCanvas = OverlayCanvas(hudObject, HUD_SORTING_ORDER);
+    hud->mainCanvasScaler = Scaler(hudObject);
+    engine::Transform* canvas = &hudObject.GetTransform();
+    hud->mainPanel = FullRect("Panel", canvas);
+    engine::Transform* panel = &hud->mainPanel->GetGameObject().GetTransform();
+
+    // First child, so everything else on the HUD lies in front of it.
+    engine::RectTransform* touch = FullRect(UiTemplates::TOUCH_SURFACE_NAME, panel);
+    touch->GetGameObject().AddComponent<engine::Image>()->SetColor(engine::Color::Clear());
+    touch->GetGameObject().AddComponent<UITouchHandler>();
+
+    hud->safeAreaPanel = FullRect("SafeArea", panel);
+    engine::Transform* safe = &hud->safeAreaPanel->GetGameObject().GetTransform();
+    hud->levelText = Label(Rect("LevelText", safe, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -90}, {600, 110}), "LEVEL 1",
+                           72, engine::TextAnchor::MiddleCenter);
+    engine::RectTransform* coins = Rect("Coins", safe, {1, 1}, {1, 1}, {1, 1}, {-40, -60}, {300, 100});
+    engine::RectTransform* coinIcon = Rect("CoinIcon", &coins->GetGameObject().GetTransform(), {0, 0.5f}, {0, 0.5f},
+                                           {0, 0.5f}, {0, 0}, {90, 90});
+    auto* icon = coinIcon->GetGameObject().AddComponent<engine::Image>();
+    icon->SetSpriteName("ui/coin");
+    icon->SetRaycastTarget(false);
+    hud->coinsAmountText = Label(Rect("CoinsText", &coins->GetGameObject().GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f},
+                                      {50, 0}, {-100, 0}),
+                                 "0", 56, engine::TextAnchor::MiddleRight);
+    Button(Rect("StoreButton", safe, {0, 1}, {0, 1}, {0, 1}, {40, -50}, {130, 130}), "ui/store", "",
+           [hud] { hud->ShopButton(); });
+    // The replay and skip buttons wait off screen until the game slides them in.
+    hud->replayButton = Button(Rect("ReplayButton", safe, {1, 0}, {1, 0}, {1, 0}, {200, 470}, {160, 160}), "ui/replay",
+                               "", [hud] { hud->ReplayButton(); });
+    hud->skipButton = Button(Rect("SkipButton", safe, {0, 0}, {0, 0}, {0, 0}, {-200, 470}, {160, 160}), "ui/skip",
+                             "SKIP", [hud] { hud->SkipButton(); });
+
+    // The developer panel: level jumps while testing, hidden in play.
+    hud->devPanel = Rect("DevPanel", safe, {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-80, 120});
+    engine::Transform* dev = &hud->devPanel->GetGameObject().GetTransform();
+    Button(Rect("FirstLevel", dev, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {220, 100}), "", "FIRST",
+           [hud] { hud->FirstLevelButton(); });
+    Button(Rect("PreviousLevel", dev, {0.33f, 0.5f}, {0.33f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 100}), "", "PREV",
+           [hud] { hud->PreviousLevel(); });
+    Button(Rect("NextLevel", dev, {0.66f, 0.5f}, {0.66f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 100}), "", "NEXT",
+           [hud] { hud->NextLevelButton(); });
+    Button(Rect("Hide", dev, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {220, 100}), "", "HIDE",
+           [hud] { hud->HideButton(); });
+    hud->devPanel->GetGameObject().SetActive(false);
+
+    // Coin pictures burst on the HUD and fly into the counter's icon.
+    cloud.mainCanvas = hud->mainCanvas;
+    cloud.coinsTemplate = std::move(coinPicture);
+    cloud.coinsContainerRect = FullRect("CoinsCloud", panel);
+    cloud.coinsTargetRect = coinIcon;
+    cloud.coinSprites = {"ui/coin"};
+    cloud.floatingText = Label(Rect("FloatingText", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 100}),
+                               "", 60, engine::TextAnchor::MiddleCenter);
+}
+
+}  // namespace
+
+engine::TemplateRef UiTemplates::Screen(engine::TemplateRef coinPicture) {
+    return engine::MakeTemplate(SCREEN_NAME, [coinPicture](engine::GameObject& root) {
+        auto* ui = root.AddComponent<UIController>();
+        auto* cloud = root.AddComponent<Velnora::CurrencyCloudController>();
+        auto* hudObject = engine::GameObject::Create("HUD", &root.GetTransform());
+        BuildHud(*hudObject, coinPicture, *cloud);
+        ui->gameUI = hudObject->GetComponent<GameUIController>();
+
+        // The curtain over everything, black while a level is swapped behind it.
+        auto* fadeObject = engine::GameObject::Create("BlackFade", &root.GetTransform());
+        ui->blackFadeCanvas = OverlayCanvas(*fadeObject, FADE_SORTING_ORDER);
+        Scaler(*fadeObject);
+        ui->blackFadePanel = FullRect("Curtain", &fadeObject->GetTransform())->GetGameObject().AddComponent<engine::Image>();
+        ui->blackFadePanel->SetColor(engine::Color::Black());
+        ui->blackFadePanel->SetRaycastTarget(false);
+    });
+}
+
+engine::TemplateRef UiTemplates::TutorialCanvas() {
+    return engine::MakeTemplate(TUTORIAL_CANVAS_NAME, [](engine::GameObject& root) {
+        auto* canvas = OverlayCanvas(root, TUTORIAL_SORTING_ORDER);
+        Scaler(root);
+        canvas->SetEnabled(false);
+        auto* pointer = Rect(POINTER_NAME, &root.GetTransform(), {0, 0}, {0, 0}, {0.3f, 0.9f}, {0, 0}, {160, 200})
+                            ->GetGameObject()
+                            .AddComponent<engine::Image>();
+        pointer->SetSpriteName("ui/hand_pointer");
+        pointer->SetRaycastTarget(false);
+    });
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/template.h"
+
+// The screen-space layer of the game scene.
+class UiTemplates {
+public:
+    static constexpr const char* SCREEN_NAME = "UI";
+    static constexpr const char* TOUCH_SURFACE_NAME = "TouchSurface";
+    static constexpr const char* TUTORIAL_CANVAS_NAME = "TutorialCanvas";
+    static constexpr const char* POINTER_NAME = "Pointer";
+    // The canvases' design size; the HUD matches width or height to the screen's ratio.
+    static constexpr float REFERENCE_WIDTH = 1080.0f;
+    static constexpr float REFERENCE_HEIGHT = 1920.0f;
+
+    // The UI root: UIController with the black fade curtain on top of everything, and the HUD
+    // (GameUIController) whose panel starts with the full-screen invisible touch surface
+    // (UITouchHandler) behind the level label, coin counter, store, replay and skip buttons and
+    // the developer panel. The root also carries the currency cloud that flies coin pictures
+    // into the coin counter.
+    static engine::TemplateRef Screen(engine::TemplateRef coinPicture);
+    // The canvas of the tutorial's hand pointer; disabled until a tutorial runs.
+    static engine::TemplateRef TutorialCanvas();
+};

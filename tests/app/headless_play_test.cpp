@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/bot.h"
+#include "app/game_session.h"
+#include "app/headless_driver.h"
+#include "app/script.h"
+#include "app/state_dump.h"
+#include "engine/log.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/level_objects_spawner.h"
+#include "level/level_database.h"
+#include "presentation/tutorial_controller.h"
+#include "test_support.h"
+
+namespace {
+
+GameSession::Options Fresh(const TempFolder& data) {
+    GameSession::Options options;
+    options.dataFolder = data.Path();
+    options.contentFolder = LOTBREAK_TEST_CONTENT_DIR;
+    options.seed = 7;
+    return options;
+}
+
+int ErrorLines() {
+    int errors = 0;
+    for (const auto& line : engine::Log::Lines()) errors += line.level == engine::LogLevel::Error;
+    return errors;
+}
+
+// The first level as a player meets it: the start screen, the first tap, the tutorial's two
+// swipes, the coins, the win screen and the next level; then a restart keeps the progress.
+TEST(HeadlessPlay, TheFirstLevelFromAFreshStartToTheNextLevelAndBackAfterARestart) {
+    TempFolder data;
+    engine::Log::Clear();
+    {
+        GameSession game(Fresh(data));
+        HeadlessDriver driver(game, -1);
+        auto run = [&](const char* script) {
+            for (const auto& command : ParseScript(script, "test")) ASSERT_TRUE(driver.Run(command, "test"));
+        };
+        run("wait 3");  // the camera's zoom and the start panel
+        EXPECT_TRUE(GameController::StartStage());
+        EXPECT_EQ(LevelObjectsSpawner::MovablesCount(), 0);
+        run("tap 540 960\nwait 1.5");  // the first tap reveals the cars, touch returns after 1 s
+        EXPECT_FALSE(GameController::StartStage());
+        ASSERT_EQ(LevelObjectsSpawner::MovablesCount(), 2);
+        EXPECT_TRUE(TutorialController::Active());
+        EXPECT_EQ(TutorialController::CurrentStepId(), 0);
+        run("swipe-car 0 up\nwait 4");  // the tutorial's first step; the car drives off
+        EXPECT_EQ(LevelObjectsSpawner::MovablesCount(), 1);
+        run("swipe-car 0 down\nwait 4");  // the second step: the last car leaves, the level is won
+        EXPECT_TRUE(GameController::WinStage());
+        EXPECT_FALSE(TutorialController::Active());
+        run("wait 6");  // coins rain and are counted
+        auto state = CaptureState(game.Engine());
+        EXPECT_EQ(state["environment"]["winAmountOfCoins"], 14);
+        run("tap 540 960\nwait 3");  // on to the next level, with its transition
+        EXPECT_FALSE(GameController::WinStage());
+        EXPECT_EQ(GameController::CurrentLevelId(), 1);
+        EXPECT_EQ(GameController::ActualLevelId(), 1);
+        EXPECT_EQ(GameController::CoinsCount(), 14);
+        EXPECT_GT(LevelObjectsSpawner::MovablesCount(), 0);
+        game.Quit();
+    }
+    GameSession again(Fresh(data));
+    HeadlessDriver driver(again, -1);
+    driver.Frames(60);
+    EXPECT_EQ(GameController::CurrentLevelId(), 1);
+    EXPECT_EQ(GameController::CoinsCount(), 14);
+    EXPECT_TRUE(GameController::StartStage());
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+}  // namespace
