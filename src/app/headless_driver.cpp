@@ -9,6 +9,9 @@
 #include "engine/rect_transform.h"
 #include "gameplay/level_objects_spawner.h"
 #include "gameplay/movable_controller.h"
+#include "gameplay/ui_touch_handler.h"
+#include "level/movable_object.h"
+#include "engine/event_system.h"
 
 HeadlessDriver::HeadlessDriver(GameSession& session, long long frameBudget)
     : session_(session), frameBudget_(frameBudget) {}
@@ -45,9 +48,27 @@ std::optional<glm::vec2> HeadlessDriver::CarScreenPoint(int index) const {
     MovableController* car = LevelObjectsSpawner::GetCar(index);
     engine::Camera* camera = engine::Camera::Main();
     if (!car || !camera) return std::nullopt;
-    glm::vec3 screen = camera->WorldToScreenPoint(car->GetTransform().Position());
-    if (screen.z <= 0.0f) return std::nullopt;
-    return glm::vec2(screen.x, screen.y);
+    const engine::Transform& transform = car->GetTransform();
+    const float length = car->Data() && car->Data()->MovableObject()
+                             ? static_cast<float>(car->Data()->MovableObject()->Size().y)
+                             : 1.0f;
+    std::optional<glm::vec2> first;
+    // The centre first, then points towards either end of the car.
+    for (float along : {0.0f, 0.3f, -0.3f, 0.45f, -0.45f}) {
+        glm::vec3 screen = camera->WorldToScreenPoint(transform.Position() + transform.Forward() * (along * length));
+        if (screen.z <= 0.0f) continue;
+        glm::vec2 point(screen.x, screen.y);
+        if (!first) first = point;
+        if (ReachesTheField(point)) return point;
+    }
+    return first;
+}
+
+bool HeadlessDriver::ReachesTheField(glm::vec2 point) const {
+    auto hits = session_.Engine().Events().RaycastAll(point);
+    if (hits.empty()) return true;
+    engine::GameObject* top = hits.front().gameObject.Get();
+    return top && top->GetComponentInParent<UITouchHandler>() != nullptr;
 }
 
 std::optional<glm::vec2> HeadlessDriver::ObjectScreenPoint(const std::string& name) const {

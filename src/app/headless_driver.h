@@ -27,7 +27,9 @@ public:
     bool Frames(long long count);
     bool Tap(glm::vec2 point);
     bool Drag(glm::vec2 from, glm::vec2 to, double seconds);
-    // The screen point (pixels, origin bottom-left) of car `index` of the spawner's list.
+    // A screen point (pixels, origin bottom-left) on car `index` of the spawner's list where a
+    // finger reaches the field: its centre unless a screen element covers it there, else
+    // another point along its body.
     std::optional<glm::vec2> CarScreenPoint(int index) const;
     // The screen point of a named active scene object or UI element.
     std::optional<glm::vec2> ObjectScreenPoint(const std::string& name) const;
@@ -36,6 +38,9 @@ public:
     long long FramesRun() const { return framesRun_; }
 
 private:
+    // Whether a press there lands on the field's touch surface rather than on a screen element.
+    bool ReachesTheField(glm::vec2 point) const;
+
     GameSession& session_;
     long long frameBudget_;  // -1: none
     long long framesRun_ = 0;
