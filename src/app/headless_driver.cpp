@@ -12,6 +12,7 @@
 #include "gameplay/ui_touch_handler.h"
 #include "level/movable_object.h"
 #include "engine/event_system.h"
+#include "engine/physics.h"
 
 HeadlessDriver::HeadlessDriver(GameSession& session, long long frameBudget)
     : session_(session), frameBudget_(frameBudget) {}
@@ -53,14 +54,22 @@ std::optional<glm::vec2> HeadlessDriver::CarScreenPoint(int index) const {
                              ? static_cast<float>(car->Data()->MovableObject()->Size().y)
                              : 1.0f;
     std::optional<glm::vec2> first;
-    // The centre first, then points towards either end of the car.
-    for (float along : {0.0f, 0.3f, -0.3f, 0.45f, -0.45f}) {
-        glm::vec3 screen = camera->WorldToScreenPoint(transform.Position() + transform.Forward() * (along * length));
-        if (screen.z <= 0.0f) continue;
-        glm::vec2 point(screen.x, screen.y);
-        if (!first) first = point;
-        if (ReachesTheField(point)) return point;
-    }
+    // Seen at an angle, a car's neighbours can stand in front of its footprint: look for a point
+    // whose ray meets this car first, at roof height, then lower, the middle first, then towards
+    // either end.
+    for (float height : {0.8f, 0.4f, 0.0f})
+        for (float along : {0.0f, 0.3f, -0.3f, 0.45f, -0.45f}) {
+            glm::vec3 world = transform.Position() + transform.Forward() * (along * length) + glm::vec3(0, height, 0);
+            glm::vec3 screen = camera->WorldToScreenPoint(world);
+            if (screen.z <= 0.0f) continue;
+            glm::vec2 point(screen.x, screen.y);
+            if (!first) first = point;
+            engine::RaycastHit hit;
+            bool meetsThisCar = engine::Physics::Raycast(camera->ScreenPointToRay(point), engine::Physics::MAX_RAY_DISTANCE,
+                                                        UITouchHandler::CARS_LAYER_MASK, hit) &&
+                                hit.gameObject && hit.gameObject->GetComponentInParent<MovableController>() == car;
+            if (meetsThisCar && ReachesTheField(point)) return point;
+        }
     return first;
 }
 

@@ -74,4 +74,18 @@ TEST(HeadlessPlay, TheFirstLevelFromAFreshStartToTheNextLevelAndBackAfterARestar
     EXPECT_EQ(ErrorLines(), 0);
 }
 
+// The bot clears every shipped level from a fresh start, with no error line.
+TEST(HeadlessPlay, TheBotClearsEveryShippedLevel) {
+    TempFolder data;
+    engine::Log::Clear();
+    GameSession game(Fresh(data));
+    HeadlessDriver driver(game, -1);
+    driver.Frames(1);
+    const int levels = GameController::LevelDatabase()->LevelsCount();
+    HeadlessDriver budget(game, 60LL * 40 * levels);  // well over the time a level takes
+    Bot(budget).Play([&] { return GameController::CurrentLevelId() >= levels; });
+    EXPECT_EQ(GameController::CurrentLevelId(), levels);
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
 }  // namespace
