@@ -39,6 +39,16 @@ json Placement(const engine::Transform& transform) {
             {"scale", Vec(transform.LocalScale())}};
 }
 
+const char* FinishStageName(FinishSnap::FinishStage stage) {
+    switch (stage) {
+        case FinishSnap::FinishStage::WAITING: return "WAITING";
+        case FinishSnap::FinishStage::MOVING_IN_PARKING: return "MOVING_IN_PARKING";
+        case FinishSnap::FinishStage::ROTATING: return "ROTATING";
+        case FinishSnap::FinishStage::FINISHING: return "FINISHING";
+    }
+    return "WAITING";
+}
+
 json Cars() {
     json cars = json::array();
     const auto& movables = LevelObjectsSpawner::Movables();
@@ -51,6 +61,7 @@ json Cars() {
         entry["active"] = car->GetGameObject().ActiveInHierarchy();
         entry["isMoving"] = car->IsMoving();
         entry["IsFinishing"] = car->IsFinishing();
+        entry["finishStage"] = FinishStageName(car->GetFinishSnap().stage);
         entry["IsInteractable"] = car->IsInteractable();
         cars.push_back(std::move(entry));
     }
