@@ -43,7 +43,7 @@ void CheckLayer(int layer) {
 enum class BodyKind { Static, Kinematic, Dynamic };
 
 // What a collider's Bullet object is built from; any change rebuilds it.
-struct BodySpec {
+struct BodySettings {
     BodyKind kind = BodyKind::Static;
     bool trigger = false;
     Collider::ShapeType shape = Collider::ShapeType::Box;
@@ -52,7 +52,7 @@ struct BodySpec {
     int layer = 0;
     float bounciness = 0.0f;
     float friction = 0.0f;
-    bool operator==(const BodySpec&) const = default;
+    bool operator==(const BodySettings&) const = default;
 };
 
 // One collider in the world and the Bullet objects that stand for it. Static and kinematic
@@ -62,7 +62,7 @@ struct Body {
 
     Collider* collider;
     Rigidbody* rigidbody = nullptr;  // the rigidbody it was built for; nullptr when static
-    BodySpec spec;
+    BodySettings settings;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> object;  // null until built
     // Static / kinematic: the pose last given to Bullet. Dynamic: the rigidbody object's pose as
@@ -135,7 +135,7 @@ struct PhysicsWorld::Impl {
         const Body* b = BodyOf(y);
         if (!a || !b) return true;
         if (a->rigidbody == b->rigidbody) return false;
-        return (impl.layerMasks[static_cast<std::size_t>(a->spec.layer)] >> b->spec.layer) & 1u;
+        return (impl.layerMasks[static_cast<std::size_t>(a->settings.layer)] >> b->settings.layer) & 1u;
     }
 
     struct PairFilter : btOverlapFilterCallback {
@@ -161,7 +161,7 @@ struct PhysicsWorld::Impl {
 
     void Sync();
     void SyncBody(Body& body);
-    void Build(Body& body, const BodySpec& spec, Rigidbody* rigidbody, const glm::vec3& position,
+    void Build(Body& body, const BodySettings& settings, Rigidbody* rigidbody, const glm::vec3& position,
                const glm::quat& rotation);
     void Release(Body& body);
     void AddToWorld(Body& body);
@@ -230,36 +230,36 @@ void PhysicsWorld::Impl::SyncBody(Body& body) {
         return;
     }
     Rigidbody* rigidbody = collider.AttachedRigidbody();
-    BodySpec spec;
+    BodySettings settings;
     if (!rigidbody)
-        spec.kind = BodyKind::Static;
+        settings.kind = BodyKind::Static;
     else if (rigidbody->isKinematic_ || collider.isTrigger_ || rigidbody->mainStamp_ == syncStamp)
-        spec.kind = BodyKind::Kinematic;  // a dynamic body's further colliders follow it
+        settings.kind = BodyKind::Kinematic;  // a dynamic body's further colliders follow it
     else
-        spec.kind = BodyKind::Dynamic;
-    if (spec.kind == BodyKind::Dynamic) rigidbody->mainStamp_ = syncStamp;
+        settings.kind = BodyKind::Dynamic;
+    if (settings.kind == BodyKind::Dynamic) rigidbody->mainStamp_ = syncStamp;
 
     const Transform& transform = object.GetTransform();
     const glm::vec3 scale = transform.LossyScale();
-    spec.trigger = collider.isTrigger_;
-    spec.shape = collider.Shape();
-    spec.size = glm::max(collider.ScaledSize(scale), glm::vec3(MIN_SIZE));
-    spec.mass = spec.kind == BodyKind::Dynamic ? rigidbody->mass_ : 0.0f;
-    spec.layer = object.Layer();
-    spec.bounciness = collider.bounciness_;
-    spec.friction = collider.friction_;
+    settings.trigger = collider.isTrigger_;
+    settings.shape = collider.Shape();
+    settings.size = glm::max(collider.ScaledSize(scale), glm::vec3(MIN_SIZE));
+    settings.mass = settings.kind == BodyKind::Dynamic ? rigidbody->mass_ : 0.0f;
+    settings.layer = object.Layer();
+    settings.bounciness = collider.bounciness_;
+    settings.friction = collider.friction_;
 
     const glm::quat rotation = transform.Rotation();
     const glm::vec3 position =
         collider.center_ == glm::vec3(0.0f) ? transform.Position() : transform.TransformPoint(collider.center_);
 
-    if (!body.object || !(spec == body.spec) || body.rigidbody != rigidbody) {
+    if (!body.object || !(settings == body.settings) || body.rigidbody != rigidbody) {
         Release(body);
-        Build(body, spec, rigidbody, position, rotation);
+        Build(body, settings, rigidbody, position, rotation);
         return;
     }
     btRigidBody& bullet = *body.object;
-    if (spec.kind != BodyKind::Dynamic) {
+    if (settings.kind != BodyKind::Dynamic) {
         if (position == body.position && rotation == body.rotation) return;
         bullet.setWorldTransform(btTransform(ToBullet(rotation), ToBullet(position)));
         world.updateSingleAabb(&bullet);
@@ -290,27 +290,27 @@ void PhysicsWorld::Impl::SyncBody(Body& body) {
     }
 }
 
-void PhysicsWorld::Impl::Build(Body& body, const BodySpec& spec, Rigidbody* rigidbody, const glm::vec3& position,
+void PhysicsWorld::Impl::Build(Body& body, const BodySettings& settings, Rigidbody* rigidbody, const glm::vec3& position,
                                const glm::quat& rotation) {
-    const glm::vec3 half = spec.size * 0.5f;
-    if (spec.shape == Collider::ShapeType::Box)
+    const glm::vec3 half = settings.size * 0.5f;
+    if (settings.shape == Collider::ShapeType::Box)
         body.shape = std::make_unique<btBoxShape>(ToBullet(half));
     else
         body.shape = std::make_unique<btSphereShape>(half.x);
-    const bool dynamic = spec.kind == BodyKind::Dynamic;
+    const bool dynamic = settings.kind == BodyKind::Dynamic;
     btVector3 inertia(0.0f, 0.0f, 0.0f);
-    if (dynamic) body.shape->calculateLocalInertia(spec.mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(dynamic ? spec.mass : 0.0f, nullptr, body.shape.get(), inertia);
+    if (dynamic) body.shape->calculateLocalInertia(settings.mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(dynamic ? settings.mass : 0.0f, nullptr, body.shape.get(), inertia);
     info.m_startWorldTransform = btTransform(ToBullet(rotation), ToBullet(position));
-    info.m_friction = spec.friction;
-    info.m_restitution = spec.bounciness;
+    info.m_friction = settings.friction;
+    info.m_restitution = settings.bounciness;
     body.object = std::make_unique<btRigidBody>(info);
     btRigidBody& bullet = *body.object;
     bullet.setUserPointer(&body);
     int flags = bullet.getCollisionFlags();
-    if (spec.kind == BodyKind::Kinematic)
+    if (settings.kind == BodyKind::Kinematic)
         flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (spec.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (settings.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     bullet.setCollisionFlags(flags);
     if (dynamic) {
         // Coins are thin and fast: sweep any body that moves more than its thinnest half size in a
@@ -332,7 +332,7 @@ void PhysicsWorld::Impl::Build(Body& body, const BodySpec& spec, Rigidbody* rigi
         body.position = position;
         body.rotation = rotation;
     }
-    body.spec = spec;
+    body.settings = settings;
     body.rigidbody = rigidbody;
     if (rigidbody) rigidbody->world_ = &owner;
     AddToWorld(body);
@@ -340,14 +340,14 @@ void PhysicsWorld::Impl::Build(Body& body, const BodySpec& spec, Rigidbody* rigi
 
 void PhysicsWorld::Impl::AddToWorld(Body& body) {
     btRigidBody& bullet = *body.object;
-    world.addRigidBody(&bullet, static_cast<int>(1u << body.spec.layer), ALL_BITS);
+    world.addRigidBody(&bullet, static_cast<int>(1u << body.settings.layer), ALL_BITS);
     // A kinematic body never sleeps: a parked car would miss the car that runs into it.
-    if (body.spec.kind == BodyKind::Kinematic) bullet.forceActivationState(DISABLE_DEACTIVATION);
+    if (body.settings.kind == BodyKind::Kinematic) bullet.forceActivationState(DISABLE_DEACTIVATION);
 }
 
 void PhysicsWorld::Impl::Release(Body& body) {
     if (!body.object) return;
-    if (body.spec.kind == BodyKind::Dynamic && body.rigidbody && !body.rigidbody->velocitySet_) {
+    if (body.settings.kind == BodyKind::Dynamic && body.rigidbody && !body.rigidbody->velocitySet_) {
         body.rigidbody->velocity_ = ToGlm(body.object->getLinearVelocity());
         body.rigidbody->angularVelocity_ = ToGlm(body.object->getAngularVelocity());
     }
@@ -363,7 +363,7 @@ void PhysicsWorld::Impl::ApplyForces(float deltaTime) {
     for (auto& body : bodies) {
         Rigidbody* rigidbody = body->rigidbody;
         if (!body->object || !rigidbody) continue;
-        if (body->spec.kind != BodyKind::Dynamic) continue;
+        if (body->settings.kind != BodyKind::Dynamic) continue;
         const glm::vec3 force = rigidbody->force_;
         btRigidBody& bullet = *body->object;
         bullet.setGravity(btVector3(0.0f, rigidbody->useGravity_ ? Rigidbody::GRAVITY : 0.0f, 0.0f));
@@ -382,7 +382,7 @@ void PhysicsWorld::Impl::ApplyForces(float deltaTime) {
 void PhysicsWorld::Impl::WriteBack() {
     for (auto& body : bodies) {
         if (body->rigidbody) body->rigidbody->force_ = glm::vec3(0.0f);  // forces last one step
-        if (!body->object || body->spec.kind != BodyKind::Dynamic) continue;
+        if (!body->object || body->settings.kind != BodyKind::Dynamic) continue;
         const btRigidBody& bullet = *body->object;
         Rigidbody& rigidbody = *body->rigidbody;
         if (!bullet.isActive()) {  // asleep: it did not move
@@ -430,7 +430,7 @@ void PhysicsWorld::Impl::CollectContacts() {
         if (listed) continue;
         contact.a = a->collider;
         contact.b = b->collider;
-        contact.trigger = a->spec.trigger || b->spec.trigger;
+        contact.trigger = a->settings.trigger || b->settings.trigger;
         contacts.push_back(contact);
     }
     std::sort(nowTouching.begin(), nowTouching.end());
