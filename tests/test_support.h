@@ -5,13 +5,31 @@
 #include <string>
 #include <unistd.h>
 
+#include <glm/vec2.hpp>
+
 #include "engine/engine.h"
+#include "engine/input.h"
 
 // An engine configuration for tests: seeded, preferences in memory.
 inline engine::EngineConfig TestConfig(std::uint32_t seed = 1) {
     engine::EngineConfig config;
     config.seed = seed;
     return config;
+}
+
+// A finger on the screen (pointer 0): each call queues one pointer event and runs the frame that
+// takes it.
+inline void PressFrame(engine::Engine& engine, glm::vec2 point) {
+    engine::Input::QueuePointerPressed(0, point);
+    engine.RunFrame();
+}
+inline void MoveFrame(engine::Engine& engine, glm::vec2 point) {
+    engine::Input::QueuePointerMoved(0, point);
+    engine.RunFrame();
+}
+inline void ReleaseFrame(engine::Engine& engine, glm::vec2 point) {
+    engine::Input::QueuePointerReleased(0, point);
+    engine.RunFrame();
 }
 
 // A folder of its own for one test, removed when the test ends.

@@ -52,18 +52,9 @@ protected:
         return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(world));
     }
 
-    void Press(glm::vec2 point) {
-        engine::Input::QueuePointerPressed(0, point);
-        engine.RunFrame();
-    }
-    void MoveTo(glm::vec2 point) {
-        engine::Input::QueuePointerMoved(0, point);
-        engine.RunFrame();
-    }
-    void Release(glm::vec2 point) {
-        engine::Input::QueuePointerReleased(0, point);
-        engine.RunFrame();
-    }
+    void Press(glm::vec2 point) { PressFrame(engine, point); }
+    void MoveTo(glm::vec2 point) { MoveFrame(engine, point); }
+    void Release(glm::vec2 point) { ReleaseFrame(engine, point); }
     // What the headless driver's swipe-car does: 150 pixels over 0.1 s, then the finger lifts.
     void Swipe(glm::vec2 from, glm::vec2 direction) {
         Press(from);

@@ -166,18 +166,9 @@ protected:
         return TutorialController::ScreenToCanvasPosition(camera->WorldToScreenPoint(world + glm::vec3(0, 1, 0)));
     }
 
-    void Press(glm::vec2 point) {
-        engine::Input::QueuePointerPressed(0, point);
-        engine.RunFrame();
-    }
-    void MoveTo(glm::vec2 point) {
-        engine::Input::QueuePointerMoved(0, point);
-        engine.RunFrame();
-    }
-    void Release(glm::vec2 point) {
-        engine::Input::QueuePointerReleased(0, point);
-        engine.RunFrame();
-    }
+    void Press(glm::vec2 point) { PressFrame(engine, point); }
+    void MoveTo(glm::vec2 point) { MoveFrame(engine, point); }
+    void Release(glm::vec2 point) { ReleaseFrame(engine, point); }
     // A 150-pixel swipe over a car.
     void Swipe(MovableController& car, glm::vec2 direction) {
         const glm::vec2 from = ScreenPoint(car.Position());

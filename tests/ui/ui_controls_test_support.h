@@ -24,14 +24,8 @@ protected:
         canvas = AddOverlayCanvas("Canvas");
     }
 
-    void Press(glm::vec2 point) {
-        engine::Input::QueuePointerPressed(0, point);
-        engine.RunFrame();
-    }
-    void Release(glm::vec2 point) {
-        engine::Input::QueuePointerReleased(0, point);
-        engine.RunFrame();
-    }
+    void Press(glm::vec2 point) { PressFrame(engine, point); }
+    void Release(glm::vec2 point) { ReleaseFrame(engine, point); }
     void Tap(glm::vec2 point) {
         Press(point);
         Release(point);
