@@ -1,6 +1,8 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <stdexcept>
 
 #include "engine/application.h"
@@ -265,15 +267,20 @@ void Engine::DestroyObjectNow(GameObject& root) {
         for (auto& component : object->components_)
             if (component->awoken_) component->OnDestroy();
     root.GetTransform().DetachFromParent();
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        GameObject* object = *it;
-        for (auto& component : object->components_) std::replace(components_.begin(), components_.end(), component.get(), static_cast<Component*>(nullptr));
-        for (auto& slot : objects_)
-            if (slot.get() == object) {
-                slot.reset();
-                break;
-            }
+    // One pass over each registry (a pool's Clear or a scene load destroys many objects at once),
+    // then the objects go children first, so no destructor meets a freed parent.
+    std::unordered_set<const Component*> doomedComponents;
+    std::unordered_map<const GameObject*, std::size_t> slots;
+    for (GameObject* object : subtree) {
+        slots.emplace(object, objects_.size());  // none yet
+        for (auto& component : object->components_) doomedComponents.insert(component.get());
     }
+    for (Component*& component : components_)
+        if (component && doomedComponents.contains(component)) component = nullptr;
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (auto slot = slots.find(objects_[i].get()); slot != slots.end()) slot->second = i;
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+        if (std::size_t slot = slots[*it]; slot < objects_.size()) objects_[slot].reset();
     needsCompact_ = true;
 }
 
