@@ -15,6 +15,7 @@ GameSession::GameSession(const Options& options) {
     config.persistentPrefs = options.persistentPrefs;
     if (options.persistentPrefs) engine::files::EnsurePrivateFolder(config.dataFolder);
     engine_ = std::make_unique<engine::Engine>(config);
+    if (options.audioBackend) engine_->SetAudioBackend(options.audioBackend());
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
     if (!options.account.empty()) GameServices::UseAccount(options.account);
 

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "core/content_library.h"
+#include "engine/audio_backend.h"
 #include "engine/engine.h"
 
 // One run of the game: the engine, the content library, the start-up scene and, after the first
@@ -21,6 +23,8 @@ public:
         int screenHeight = 1920;
         std::filesystem::path account;        // empty: not signed in to game services
         bool persistentPrefs = true;
+        // Where sounds play; empty: silent (headless).
+        std::function<std::unique_ptr<engine::AudioBackend>()> audioBackend;
     };
 
     // Loads the start-up scene; a content error is thrown from here.

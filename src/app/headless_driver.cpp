@@ -20,28 +20,40 @@ HeadlessDriver::HeadlessDriver(GameSession& session, long long frameBudget)
 bool HeadlessDriver::Frames(long long count) {
     for (long long i = 0; i < count; ++i) {
         if (!BudgetLeft() || engine::Application::IsQuitRequested()) return false;
-        session_.RunFrame(FRAME);
+        if (frameRunner_)
+            frameRunner_(FRAME);
+        else
+            session_.RunFrame(FRAME);
         ++framesRun_;
     }
     return BudgetLeft() && !engine::Application::IsQuitRequested();
 }
 
+void HeadlessDriver::Touch(FingerAction action, glm::vec2 point) {
+    if (finger_) return finger_(action, point);
+    switch (action) {
+        case FingerAction::Press: engine::Input::QueuePointerPressed(POINTER, point); break;
+        case FingerAction::Move: engine::Input::QueuePointerMoved(POINTER, point); break;
+        case FingerAction::Release: engine::Input::QueuePointerReleased(POINTER, point); break;
+    }
+}
+
 bool HeadlessDriver::Tap(glm::vec2 point) {
-    engine::Input::QueuePointerPressed(POINTER, point);
-    engine::Input::QueuePointerReleased(POINTER, point);
+    Touch(FingerAction::Press, point);
+    Touch(FingerAction::Release, point);
     return Frames(1);
 }
 
 bool HeadlessDriver::Drag(glm::vec2 from, glm::vec2 to, double seconds) {
     auto steps = std::max<long long>(1, static_cast<long long>(std::ceil(seconds / FRAME - 1e-9)));
-    engine::Input::QueuePointerPressed(POINTER, from);
+    Touch(FingerAction::Press, from);
     if (!Frames(1)) return false;
     for (long long step = 1; step <= steps; ++step) {
         float t = static_cast<float>(step) / static_cast<float>(steps);
-        engine::Input::QueuePointerMoved(POINTER, from + (to - from) * t);
+        Touch(FingerAction::Move, from + (to - from) * t);
         if (!Frames(1)) return false;
     }
-    engine::Input::QueuePointerReleased(POINTER, to);
+    Touch(FingerAction::Release, to);
     return Frames(1);
 }
 

@@ -8,11 +8,17 @@
 #include "app/game_session.h"
 #include "app/script.h"
 
-// Plays the game without a window: runs frames of 1/60 s and turns script commands into the
-// pointer events a finger would make. Nothing here reaches into the game's logic: it only presses,
-// moves and releases, like a player.
+// Plays the game in fixed frames of 1/60 s and turns script commands into the pointer events a
+// finger would make. Nothing here reaches into the game's logic: it only presses, moves and
+// releases, like a player. Without a window the frames are the session's and the finger's events
+// go straight into the engine's input queue; a window installs its own frame (events, game frame,
+// drawing) and finger (events into the window's queue, so they travel a player's way).
 class HeadlessDriver {
 public:
+    enum class FingerAction { Press, Move, Release };
+    using FrameRunner = std::function<void(double seconds)>;
+    using Finger = std::function<void(FingerAction action, glm::vec2 point)>;
+
     static constexpr double FRAME = 1.0 / 60.0;
     static constexpr float SWIPE_LENGTH = 150.0f;  // pixels
     static constexpr double SWIPE_SECONDS = 0.1;
@@ -34,6 +40,9 @@ public:
     // The screen point of a named active scene object or UI element.
     std::optional<glm::vec2> ObjectScreenPoint(const std::string& name) const;
 
+    void SetFrameRunner(FrameRunner runner) { frameRunner_ = std::move(runner); }
+    void SetFinger(Finger finger) { finger_ = std::move(finger); }
+
     bool BudgetLeft() const { return frameBudget_ < 0 || framesRun_ < frameBudget_; }
     long long FramesRun() const { return framesRun_; }
 
@@ -41,7 +50,11 @@ private:
     // Whether a press there lands on the field's touch surface rather than on a screen element.
     bool ReachesTheField(glm::vec2 point) const;
 
+    void Touch(FingerAction action, glm::vec2 point);
+
     GameSession& session_;
+    FrameRunner frameRunner_;
+    Finger finger_;
     long long frameBudget_;  // -1: none
     long long framesRun_ = 0;
 };
