@@ -1,9 +1,11 @@
-// lotbreak: the game. Until the window exists the game runs headless: it boots the start-up
-// scene from content/, loads the game scene once the initialiser has run, and plays frames of
-// 1/60 s — paced to the clock, driven by a script (--script) or by the built-in bot (--bot).
+// lotbreak: the game. It boots the start-up scene from content/, loads the game scene once the
+// initialiser has run, and plays — in a window (the player's way), or with --headless in fixed
+// frames of 1/60 s with no window, GPU or sound device. Either way the frames can be driven by a
+// script (--script) or by the built-in bot (--bot).
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <thread>
 
@@ -12,11 +14,16 @@
 #include "app/headless_driver.h"
 #include "app/script.h"
 #include "app/state_dump.h"
+#include "app/windowed_game.h"
 #include "engine/application.h"
 #include "engine/content.h"
 #include "engine/files.h"
+#include "gameplay/game_controller.h"
+#include "level/level_database.h"
 
 namespace {
+
+constexpr double SCREEN_PAUSE_FOR_PICTURES = 2.5;  // seconds
 
 volatile std::sig_atomic_t interrupted = 0;
 void OnInterrupt(int) { interrupted = 1; }
@@ -28,10 +35,13 @@ struct Options {
     std::string contentDir;
     std::optional<std::uint32_t> seed;
     std::string account;
-    std::string screen = "1080x1920";
+    std::string screen;  // default: 540x960 for the window, 1080x1920 headless
     std::string script;
     bool bot = false;
     std::string dump;
+    std::string screenshot;
+    std::string shots;
+    int level = 0;  // 0: where the player's progress is
 };
 
 // "WIDTHxHEIGHT" in pixels.
@@ -51,12 +61,43 @@ void RunPaced(HeadlessDriver& driver) {
     }
 }
 
+// Starts the game at level `level` (counting from 1) once its scene runs.
+void JumpToLevel(HeadlessDriver& driver, int level) {
+    driver.Frames(1);
+    const int count = GameController::LevelDatabase()->LevelsCount();
+    if (level > count)
+        throw std::runtime_error("there is no level " + std::to_string(level) + " (the game has " +
+                                 std::to_string(count) + ")");
+    GameController::SetActualLevelId(level - 1);
+    GameController::SetCurrentLevelId(level - 1);
+    GameController::StartLevel(level - 1, true);
+}
+
+// Plays the run the options ask for: the script, the bot, a number of frames, or (with
+// `player`) what the player does until the game quits. A bot that takes pictures looks at the
+// start and win screens for a moment before it taps them.
+void Drive(HeadlessDriver& driver, const Options& options, const std::vector<ScriptCommand>& script,
+           const std::function<void()>& player, const std::function<bool()>& botDone) {
+    if (options.level > 0) JumpToLevel(driver, options.level);
+    if (!options.script.empty()) {
+        for (const ScriptCommand& command : script)
+            if (interrupted || !driver.Run(command, options.script)) break;
+    } else if (options.bot) {
+        Bot bot(driver);
+        if (!options.shots.empty()) bot.SetScreenPause(SCREEN_PAUSE_FOR_PICTURES);
+        bot.Play([&] { return interrupted || (botDone && botDone()); });
+    } else if (options.frames >= 0) {
+        driver.Frames(options.frames);
+    } else {
+        player();
+    }
+}
+
 int Run(const Options& options) {
     GameSession::Options session;
     session.dataFolder = options.dataDir;
     session.contentFolder = options.contentDir;
     session.seed = options.seed;
-    ParseScreen(options.screen, session.screenWidth, session.screenHeight);
     session.account = options.account;
 
     // A bad script stops the run before the game starts.
@@ -67,20 +108,29 @@ int Run(const Options& options) {
         script = ParseScript(*text, options.script);
     }
 
-    GameSession game(session);
-    HeadlessDriver driver(game, options.frames);
-    if (!options.script.empty()) {
-        for (const ScriptCommand& command : script)
-            if (interrupted || !driver.Run(command, options.script)) break;
-    } else if (options.bot) {
-        Bot(driver).Play();
-    } else if (options.frames >= 0) {
-        driver.Frames(options.frames);
-    } else {
-        RunPaced(driver);
+    if (options.headless) {
+        ParseScreen(options.screen.empty() ? "1080x1920" : options.screen, session.screenWidth, session.screenHeight);
+        GameSession game(session);
+        HeadlessDriver driver(game, options.frames);
+        Drive(driver, options, script, [&] { RunPaced(driver); }, {});
+        if (!options.dump.empty()) WriteStateDump(options.dump, game.Engine());
+        game.Quit();
+        return 0;
     }
-    if (!options.dump.empty()) WriteStateDump(options.dump, game.Engine());
-    game.Quit();
+
+    WindowedGame::Options windowed;
+    windowed.session = session;
+    ParseScreen(options.screen.empty() ? "540x960" : options.screen, windowed.window.width, windowed.window.height);
+    windowed.shotsFolder = options.shots;
+    WindowedGame game(windowed);
+    HeadlessDriver driver(game.Session(), options.frames);
+    game.Attach(driver);
+    std::function<bool()> shotsDone;
+    if (!options.shots.empty()) shotsDone = [&game] { return game.ShotsDone(); };
+    Drive(driver, options, script, [&] { game.Play(interrupted); }, shotsDone);
+    if (!options.screenshot.empty() && !game.SaveScreenshot(options.screenshot)) return 1;
+    if (!options.dump.empty()) WriteStateDump(options.dump, game.Session().Engine());
+    game.Session().Quit();
     return 0;
 }
 
@@ -89,14 +139,15 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
     CLI::App app{"Lotbreak - swipe the cars out of the parking lot"};
     Options options;
-    app.add_flag("--headless", options.headless, "Run without a window (the only mode of this build)");
+    app.add_flag("--headless", options.headless, "Run without a window, GPU or sound device (tests, tools)");
     app.add_option("--frames", options.frames, "Frames to run at most, then quit (default: until quit)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", options.dataDir, "Folder of the player's progress (default: $XDG_DATA_HOME/lotbreak)");
     app.add_option("--content", options.contentDir, "Folder of the game's content files");
     app.add_option("--seed", options.seed, "Seed of the random generator, to replay a run");
     app.add_option("--account", options.account, "Sign in to the game-services account kept in this folder");
-    app.add_option("--screen", options.screen, "Screen size in pixels for headless runs (default 1080x1920)")
+    app.add_option("--screen", options.screen,
+                   "Window size (default 540x960), or the screen size of a headless run (default 1080x1920)")
         ->check([](const std::string& text) {
             int width = 0, height = 0;
             return ParseScreen(text, width, height) ? std::string() : std::string("must be WIDTHxHEIGHT, e.g. 1080x1920");
@@ -104,6 +155,15 @@ int main(int argc, char** argv) {
     app.add_option("--script", options.script, "Play the commands of this file (one a line), then quit");
     app.add_flag("--bot", options.bot, "Let the built-in bot play, for --frames frames or until quit");
     app.add_option("--dump", options.dump, "At exit, write the observable state as JSON to this file");
+    app.add_option("--screenshot", options.screenshot, "At the end of the run, save the last frame as this PNG")
+        ->excludes(app.get_option("--headless"));
+    app.add_option("--shots", options.shots,
+                   "With --bot: picture the start screen, play and the win screen as start.png, play.png and "
+                   "win.png in this folder, then stop")
+        ->excludes(app.get_option("--headless"))
+        ->needs(app.get_option("--bot"));
+    app.add_option("--level", options.level, "Start at this level (1 is the first); the game remembers it")
+        ->check(CLI::PositiveNumber);
     app.get_option("--script")->excludes(app.get_option("--bot"));
     CLI11_PARSE(app, argc, argv);
 
@@ -111,6 +171,9 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnInterrupt);
     try {
         return Run(options);
+    } catch (const engine::sdl::NoDisplayError& error) {
+        std::fprintf(stderr, "lotbreak: %s; run with --headless to play without a window\n", error.what());
+        return 3;
     } catch (const engine::ContentError& error) {
         std::fprintf(stderr, "lotbreak: %s\n", error.what());
         return 2;

@@ -115,7 +115,7 @@ void main() {
     }
     if (u_mode == 2) {
         vec3 ground = u_color.rgb;
-        albedo = mix(ground, ParkingBays(ground, u_lineColor.rgb), clamp(u_blend, 0.0, 1.0));
+        albedo = mix(ParkingBays(ground, u_lineColor.rgb), ground, clamp(u_blend, 0.0, 1.0));
     }
     if (u_mode == 1) albedo = mix(albedo, vec3(dot(albedo, vec3(0.299, 0.587, 0.114))), clamp(u_gray, 0.0, 1.0));
 

@@ -27,7 +27,7 @@ class GlProgram;
 //   "car"      like "lit", plus the "_Albedo" shine (added, weighted by its alpha) and the
 //              "_GrayscaleIntensity" fade to grey
 //   "parking"  the lot's floor: "_Color" ground with "_LineColor" bay lines repeated "_Tiling" times,
-//              cross-faded to plain ground by "_BlendCoef" (1 shows the bays)
+//              cross-faded to plain ground by "_BlendCoef" (1 shows the clear ground, 0 the bays)
 //   "unlit"    vertex colours times "_Color", no light (lamps, glows)
 // Needs a current GL 3.3 core context for its whole life; owns every GL object it makes.
 class SceneRenderer {

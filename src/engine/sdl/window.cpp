@@ -99,7 +99,9 @@ Window::~Window() {
     Application::SetUrlOpener(nullptr);
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // SDL's video, with the GL driver and the desktop bus connection it opened, stays up until the
+    // process ends: quitting it unloads the driver, whose leftover memory then shows up as lost
+    // (with no stack to tell it from ours) in the sanitizer builds.
 }
 
 std::uint32_t Window::Id() const { return SDL_GetWindowID(window_); }

@@ -1,0 +1,167 @@
+#include "app/windowed_game.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/openal/openal_audio_backend.h"
+#include "engine/sdl/renderer.h"
+#include "engine/screen.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/ui_touch_handler.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double LONGEST_FRAME = 0.1;  // a stall is not replayed as one huge step
+// Frames a screen must have been ready for touches before it is pictured (its panels have
+// appeared by then).
+constexpr int SETTLE_FRAMES = 75;
+
+std::string TimestampedName() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "lotbreak-%Y%m%d-%H%M%S.png", &local);
+    return name;
+}
+
+}  // namespace
+
+WindowedGame::WindowedGame(const Options& options) : shotsFolder_(options.shotsFolder) {
+    window_ = std::make_unique<engine::sdl::Window>(options.window);
+    renderer_ = std::make_unique<engine::sdl::Renderer>();
+    GameSession::Options session = options.session;
+    const glm::ivec2 drawable = window_->DrawableSize();
+    session.screenWidth = drawable.x;
+    session.screenHeight = drawable.y;
+    session.audioBackend = [] { return engine::openal::OpenAlAudioBackend::OpenDefaultDevice(); };
+    session_ = std::make_unique<GameSession>(session);
+    window_->ReportScreen();
+}
+
+WindowedGame::~WindowedGame() {
+    // The game's objects go before the GL objects that show them.
+    session_.reset();
+    renderer_.reset();
+    window_.reset();
+}
+
+void WindowedGame::Draw() {
+    const int vsync = engine::Application::VSyncCount();
+    if (vsync != vsync_) {
+        vsync_ = vsync;
+        window_->SetVSync(vsync);
+    }
+    renderer_->DrawFrame(window_->DrawableSize());
+}
+
+void WindowedGame::AfterDraw() {
+    if (window_->TakeScreenshotRequest()) {
+        const auto file = engine::Application::PersistentDataPath() / "screenshots" / TimestampedName();
+        const glm::ivec2 size = window_->DrawableSize();
+        if (engine::sdl::SavePng(file, size, renderer_->ReadPixels(size)))
+            engine::Log::Info("Screenshot saved to " + file.string());
+    }
+    TakeMomentShots();
+    window_->SwapBuffers();
+}
+
+void WindowedGame::TakeMomentShots() {
+    if (shotsFolder_.empty() || shots_.win) return;
+    const bool ready = UITouchHandler::Enabled();
+    const bool start = ready && GameController::StartStage();
+    const bool win = ready && GameController::WinStage();
+    const bool play = ready && !GameController::StartStage() && !GameController::WinStage();
+    shots_.startFrames = start ? shots_.startFrames + 1 : 0;
+    shots_.playFrames = play ? shots_.playFrames + 1 : 0;
+    shots_.winFrames = win ? shots_.winFrames + 1 : 0;
+    const glm::ivec2 size = window_->DrawableSize();
+    auto shoot = [&](bool& done, int frames, const char* name) {
+        if (done || frames < SETTLE_FRAMES) return;
+        done = engine::sdl::SavePng(shotsFolder_ / name, size, renderer_->ReadPixels(size));
+        if (done) engine::Log::Info("Pictured " + (shotsFolder_ / name).string());
+    };
+    shoot(shots_.start, shots_.startFrames, "start.png");
+    if (shots_.start) shoot(shots_.play, shots_.playFrames, "play.png");
+    if (shots_.play) shoot(shots_.win, shots_.winFrames, "win.png");
+}
+
+void WindowedGame::Play(const volatile std::sig_atomic_t& interrupted) {
+    Clock::time_point last = Clock::now();
+    while (!interrupted && !engine::Application::IsQuitRequested()) {
+        const Clock::time_point frameStart = Clock::now();
+        window_->PollEvents();
+        if (engine::Application::IsPaused()) {
+            // Nothing moves while the window is in the background; wake up for its events.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Clock::now();
+            continue;
+        }
+        const double seconds = std::min(std::chrono::duration<double>(frameStart - last).count(), LONGEST_FRAME);
+        last = frameStart;
+        session_->RunFrame(seconds);
+        Draw();
+        AfterDraw();
+        // Without vertical sync the game's target frame rate paces the loop (the display's rate
+        // when it names none).
+        if (engine::Application::VSyncCount() <= 0) {
+            int rate = engine::Application::TargetFrameRate();
+            if (rate <= 0) rate = std::max(30, engine::Screen::CurrentRefreshRate());
+            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>(1.0 / rate)));
+        }
+    }
+}
+
+void WindowedGame::Attach(HeadlessDriver& driver) {
+    driver.SetFrameRunner([this](double seconds) { DriverFrame(seconds); });
+    driver.SetFinger([this](HeadlessDriver::FingerAction action, glm::vec2 point) { DriverTouch(action, point); });
+}
+
+void WindowedGame::DriverFrame(double seconds) {
+    const Clock::time_point frameStart = Clock::now();
+    window_->PollEvents();
+    session_->RunFrame(seconds);
+    Draw();
+    AfterDraw();
+    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(seconds)));
+}
+
+void WindowedGame::DriverTouch(HeadlessDriver::FingerAction action, glm::vec2 point) {
+    const glm::vec2 at = window_->ToWindowPoint(point);
+    SDL_Event event{};
+    if (action == HeadlessDriver::FingerAction::Move) {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = window_->Id();
+        event.motion.which = 0;
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = static_cast<Sint32>(at.x);
+        event.motion.y = static_cast<Sint32>(at.y);
+    } else {
+        event.type = action == HeadlessDriver::FingerAction::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = window_->Id();
+        event.button.which = 0;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = action == HeadlessDriver::FingerAction::Press ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = static_cast<Sint32>(at.x);
+        event.button.y = static_cast<Sint32>(at.y);
+    }
+    SDL_PushEvent(&event);
+}
+
+bool WindowedGame::SaveScreenshot(const std::filesystem::path& file) {
+    Draw();
+    const glm::ivec2 size = window_->DrawableSize();
+    const bool saved = engine::sdl::SavePng(file, size, renderer_->ReadPixels(size));
+    window_->SwapBuffers();
+    return saved;
+}

@@ -1,0 +1,63 @@
+#include "engine/sdl/renderer.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+
+#include <epoxy/gl.h>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/render_world.h"
+#include "engine/sdl/scene_renderer.h"
+#include "engine/sdl/ui_renderer.h"
+
+namespace engine::sdl {
+
+Renderer::Renderer() : scene_(std::make_unique<SceneRenderer>()), ui_(std::make_unique<UiRenderer>()) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::DrawFrame(glm::ivec2 size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    const Camera* camera = Engine::Current().Rendering().MainCamera();
+    if (camera) {
+        const glm::mat4 viewProjection = scene_->Draw(*camera, size);
+        ui_->DrawWorldCanvases(viewProjection);
+    } else {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glViewport(0, 0, size.x, size.y);
+    ui_->DrawOverlayCanvases(size.x, size.y);
+}
+
+std::vector<std::uint8_t> Renderer::ReadPixels(glm::ivec2 size) const {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.x) * size.y * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run bottom-up; pictures run top-down.
+    const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+    for (int y = 0; y < size.y / 2; ++y)
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((size.y - 1 - y) * row));
+    // The window shows no alpha: keep the picture opaque.
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    return pixels;
+}
+
+bool SavePng(const std::filesystem::path& file, glm::ivec2 size, const std::vector<std::uint8_t>& rgba) {
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    if (stbi_write_png(file.string().c_str(), size.x, size.y, 4, rgba.data(), size.x * 4) == 0) {
+        Log::Error("The screenshot could not be written to \"" + file.string() + "\"");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine::sdl
