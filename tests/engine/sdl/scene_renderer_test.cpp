@@ -104,7 +104,8 @@ TEST_F(SceneRendererTest, CarLookGreysOutAndShines) {
     EXPECT_GT(shining.y, plain.y + 80);
 }
 
-TEST_F(SceneRendererTest, ParkingBaysFadeInWithTheBlend) {
+// 1 is the menu's clear ground, 0 the bays of play.
+TEST_F(SceneRendererTest, ParkingBaysShowAsTheBlendFallsToZero) {
     engine::MeshRenderer* lot = Show(engine::Mesh::Plane({6.0f, 6.0f}), "parking", {0.0f, 0.0f, 0.0f});
     lot->SharedMaterial()->SetColor("_Color", {0.3f, 0.3f, 0.3f, 1.0f});
     lot->SharedMaterial()->SetColor("_LineColor", {1.0f, 1.0f, 1.0f, 1.0f});
@@ -119,8 +120,8 @@ TEST_F(SceneRendererTest, ParkingBaysFadeInWithTheBlend) {
             if (Brightness(At(pixels, {x, 0.0f, 0.5f})) > Brightness(ground) + 150) ++lines;
         return lines;
     };
-    EXPECT_EQ(linePixels(0.0f), 0);
-    EXPECT_GT(linePixels(1.0f), 4);
+    EXPECT_EQ(linePixels(1.0f), 0);
+    EXPECT_GT(linePixels(0.0f), 4);
 }
 
 TEST_F(SceneRendererTest, ThingsCastShadowsAwayFromTheSun) {
