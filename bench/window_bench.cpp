@@ -20,6 +20,7 @@
 #include "app/headless_driver.h"
 #include "engine/log.h"
 #include "engine/sdl/renderer.h"
+#include "engine/sdl/scene_renderer.h"
 #include "engine/sdl/window.h"
 #include "gameplay/game_controller.h"
 #include "level/level.h"
