@@ -18,6 +18,7 @@
 
 #include "app/game_session.h"
 #include "app/headless_driver.h"
+#include "app/windowed_game.h"
 #include "engine/log.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/scene_renderer.h"
@@ -92,21 +93,20 @@ void BM_RenderedFrameLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderedFrameLargestLevel)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
 
-// In the process: window, GL renderer, the game's content and scenes, one game frame drawn.
+// In the process: the windowed game as the player starts it (window, GL renderer, the game's
+// content, sprites and scenes), up to its first frame shown.
 void BM_StartupToFirstFrameInProcess(benchmark::State& state) {
     UseOffscreenVideo();
     engine::Log::SetEchoToStderr(false);
     for (auto _ : state) {
-        engine::sdl::Window::Options windowOptions;
-        windowOptions.hidden = true;
-        engine::sdl::Window window(windowOptions);
-        engine::sdl::Renderer renderer;
-        GameSession game(SessionOptions(window.DrawableSize()));
-        game.RunFrame(HeadlessDriver::FRAME);
-        renderer.DrawFrame(window.DrawableSize());
+        WindowedGame::Options options;
+        options.session = SessionOptions({540, 960});
+        options.window.hidden = true;
+        auto game = std::make_unique<WindowedGame>(options);
+        game->StepFrame(HeadlessDriver::FRAME);
         glFinish();
-        window.SwapBuffers();
         state.PauseTiming();
+        game.reset();
         std::filesystem::remove_all(BenchData());
         state.ResumeTiming();
     }

@@ -9,6 +9,7 @@
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/openal/openal_audio_backend.h"
+#include "engine/sdl/font_atlas.h"
 #include "engine/sdl/renderer.h"
 #include "engine/screen.h"
 #include "gameplay/game_controller.h"
@@ -36,13 +37,17 @@ std::string TimestampedName() {
 
 WindowedGame::WindowedGame(const Options& options) : shotsFolder_(options.shotsFolder) {
     window_ = std::make_unique<engine::sdl::Window>(options.window);
+    {
+        // The glyph atlas bakes while the game's content loads: both take a while.
+        std::jthread bakeAtlas([] { engine::sdl::FontAtlas::Default(); });
+        GameSession::Options session = options.session;
+        const glm::ivec2 drawable = window_->DrawableSize();
+        session.screenWidth = drawable.x;
+        session.screenHeight = drawable.y;
+        session.audioBackend = [] { return engine::openal::OpenAlAudioBackend::OpenDefaultDevice(); };
+        session_ = std::make_unique<GameSession>(session);
+    }
     renderer_ = std::make_unique<engine::sdl::Renderer>();
-    GameSession::Options session = options.session;
-    const glm::ivec2 drawable = window_->DrawableSize();
-    session.screenWidth = drawable.x;
-    session.screenHeight = drawable.y;
-    session.audioBackend = [] { return engine::openal::OpenAlAudioBackend::OpenDefaultDevice(); };
-    session_ = std::make_unique<GameSession>(session);
     window_->ReportScreen();
 }
 
@@ -125,12 +130,16 @@ void WindowedGame::Attach(HeadlessDriver& driver) {
     driver.SetFinger([this](HeadlessDriver::FingerAction action, glm::vec2 point) { DriverTouch(action, point); });
 }
 
-void WindowedGame::DriverFrame(double seconds) {
-    const Clock::time_point frameStart = Clock::now();
+void WindowedGame::StepFrame(double seconds) {
     window_->PollEvents();
     session_->RunFrame(seconds);
     Draw();
     AfterDraw();
+}
+
+void WindowedGame::DriverFrame(double seconds) {
+    const Clock::time_point frameStart = Clock::now();
+    StepFrame(seconds);
     std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(seconds)));
 }

@@ -38,6 +38,8 @@ public:
 
     // Plays at the clock's pace until the game quits or `interrupted` is set.
     void Play(const volatile std::sig_atomic_t& interrupted);
+    // One frame of `seconds` at once: the window's events, the game's frame, the picture shown.
+    void StepFrame(double seconds);
     // Lets `driver` play through this window: its frames and its finger go through here.
     void Attach(HeadlessDriver& driver);
     // Whether every moment of the shots folder has been pictured.
