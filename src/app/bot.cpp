@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/lot_view.h"
 #include "engine/camera.h"
 #include "engine/screen.h"
 #include "gameplay/game_controller.h"
@@ -10,12 +11,10 @@
 #include "gameplay/movable_controller.h"
 #include "gameplay/ui_touch_handler.h"
 #include "level/level.h"
-#include "level/level_solver.h"
 #include "presentation/tutorial_controller.h"
 
 namespace {
 
-constexpr int MAX_SWIPES_PER_CAR = 6;
 constexpr const char* AD_CLOSE_BUTTON = "CloseButton";
 
 glm::vec2 ScreenCentre() {
@@ -43,17 +42,11 @@ glm::vec2 ForwardOnScreen(const MovableController& car) {
     return glm::length(direction) > 1e-3f ? glm::normalize(direction) : glm::vec2(0.0f, 1.0f);
 }
 
-int ListIndexOf(const Velnora::MovableObjectData& data) {
+int ListIndexOf(const MovableController* car) {
     const auto& cars = LevelObjectsSpawner::Movables();
     for (std::size_t i = 0; i < cars.size(); ++i)
-        if (cars[i] && cars[i]->Data() == &data) return static_cast<int>(i);
+        if (cars[i] == car) return static_cast<int>(i);
     return -1;
-}
-
-bool AnyCarDrivingInTheLot() {
-    for (const MovableController* car : LevelObjectsSpawner::Movables())
-        if (car && car->IsMoving() && !car->IsFinishing()) return true;
-    return false;
 }
 
 }  // namespace
@@ -72,7 +65,7 @@ bool Bot::Act() {
         screenFramesSeen_ = 0;
         return driver_.Tap(ScreenCentre());
     }
-    if (AnyCarDrivingInTheLot()) return driver_.Frames(1);
+    if (LotView::Busy()) return driver_.Frames(1);
     if (const Velnora::Level* level = LevelController::CurrentLevel(); level != levelLookedAt_) {
         if (screenFramesSeen_++ < screenPauseFrames_) return driver_.Frames(1);
         screenFramesSeen_ = 0;
@@ -95,23 +88,39 @@ bool Bot::SwipeNextCar() {
     const Velnora::Level* level = LevelController::CurrentLevel();
     if (!level) return driver_.Frames(1);
     if (level != solvedLevel_) {
-        LevelSolution solution = SolveLevel(*level);
+        lot_ = std::make_unique<Lot>(*level);
         plan_.clear();
-        swipes_.clear();
-        for (std::size_t k = 0; k < solution.order.size(); ++k) plan_.emplace_back(solution.order[k], solution.forwards[k]);
+        next_ = 0;
+        barrierShut_.clear();
         solvedLevel_ = level;
     }
-    const auto& data = level->MovableObjects();
-    for (auto [car, forwards] : plan_) {
-        int listIndex = ListIndexOf(data[static_cast<std::size_t>(car)]);
-        if (listIndex < 0) continue;  // already gone
-        MovableController* controller = LevelObjectsSpawner::GetCar(listIndex);
-        if (controller->IsFinishing()) continue;
-        if (swipes_[car]++ >= MAX_SWIPES_PER_CAR) forwards = !forwards;  // something unforeseen: try the other way
-        glm::vec2 direction = ForwardOnScreen(*controller);
-        return Swipe(listIndex, forwards ? direction : -direction);
+    const Lot::State now = LotView::Observe(*lot_, *level);
+    if (Lot::CarsLeft(now) == 0) return driver_.Frames(1);  // every car is on its way out
+    if (next_ >= plan_.size() || now != expected_) {
+        // The first look at this lot, or it does not stand as planned: plan from what is there.
+        SwipeSolverOptions options;
+        options.shortest = false;
+        plan_ = SolveSwipes(*lot_, now, options).swipes;
+        next_ = 0;
+        expected_ = now;
+        if (plan_.empty()) return driver_.Frames(1);
     }
-    return driver_.Frames(1);  // every car is on its way out
+    const ::Swipe& swipe = plan_[next_];
+    if (swipe.barrier >= 0) {
+        // Right after the arm has moved the way the swipe needs: it then keeps still for seconds.
+        const bool shut = LotView::ArmShut(*level, swipe.barrier);
+        auto seen = barrierShut_.find(swipe.barrier);
+        const bool justMoved = seen != barrierShut_.end() && seen->second != shut;
+        barrierShut_[swipe.barrier] = shut;
+        if (!justMoved || shut == swipe.barrierOpen) return driver_.Frames(1);
+    }
+    MovableController* car = LotView::Car(*level, swipe.car);
+    const int listIndex = ListIndexOf(car);
+    if (listIndex < 0) return driver_.Frames(1);
+    lot_->Apply(expected_, swipe);
+    ++next_;
+    const glm::vec2 direction = ForwardOnScreen(*car);
+    return Swipe(listIndex, swipe.forwards ? direction : -direction);
 }
 
 bool Bot::Swipe(int carListIndex, glm::vec2 screenDirection) {

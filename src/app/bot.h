@@ -1,17 +1,21 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "app/headless_driver.h"
+#include "level/swipe_solver.h"
 
 namespace Velnora {
 class Level;
 }
 
-// Plays the game by itself: taps through the start and win screens and clears each level by
-// swiping its cars in an order the level solver proves sound, one car at a time, following the
-// tutorial's steps where a level has one. Only pointer events reach the game.
+// Plays the game by itself: taps through the start and win screens and clears each level with the
+// solver's swipes, one at a time, following the tutorial's steps where a level has one. A swipe
+// that waits for a barrier is made just after the arm has opened (or shut); when the lot does not
+// look as planned after a swipe, it plans again from what stands there. Only pointer events reach
+// the game.
 class Bot {
 public:
     explicit Bot(HeadlessDriver& driver) : driver_(driver) {}
@@ -29,8 +33,11 @@ private:
 
     HeadlessDriver& driver_;
     const Velnora::Level* solvedLevel_ = nullptr;
-    std::vector<std::pair<int, bool>> plan_;  // level car index, leaves forwards
-    std::map<int, int> swipes_;               // level car index -> swipes tried
+    std::unique_ptr<Lot> lot_;
+    std::vector<::Swipe> plan_;
+    std::size_t next_ = 0;
+    Lot::State expected_;              // how the lot should stand before plan_[next_]
+    std::map<int, bool> barrierShut_;  // barrier -> its arm blocked when last looked at
     int screenPauseFrames_ = 0;
     int screenFramesSeen_ = 0;
     const Velnora::Level* levelLookedAt_ = nullptr;

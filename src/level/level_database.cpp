@@ -58,6 +58,12 @@ const ::MovableObject* LevelDatabase::FindMovableObject(std::string_view name) c
     return KindNamed(movableObjects, name);
 }
 
+void LevelDatabase::ReadCatalogue(const engine::ContentNode& catalogue) {
+    if (catalogue.Get<std::string>("kind") != "LevelCatalogue") catalogue.Fail("kind", "must be \"LevelCatalogue\"");
+    obstacles = ReadKinds<::Obstacle>(catalogue, "obstacles");
+    movableObjects = ReadKinds<::MovableObject>(catalogue, "movableObjects");
+}
+
 std::shared_ptr<LevelDatabase> LevelDatabase::FromContent(const engine::ContentNode& content) {
     auto database = std::make_shared<LevelDatabase>();
     database->placeholderTexture = content.Get<std::string>("placeholderTexture", "");
@@ -65,10 +71,7 @@ std::shared_ptr<LevelDatabase> LevelDatabase::FromContent(const engine::ContentN
     database->redTexture = content.Get<std::string>("redTexture", "");
     database->itemBackgroundTexture = content.Get<std::string>("itemBackgroundTexture", "");
 
-    auto catalogue = engine::ContentNode::Load(content.Get<std::string>("catalogue"));
-    if (catalogue.Get<std::string>("kind") != "LevelCatalogue") catalogue.Fail("kind", "must be \"LevelCatalogue\"");
-    database->obstacles = ReadKinds<::Obstacle>(catalogue, "obstacles");
-    database->movableObjects = ReadKinds<::MovableObject>(catalogue, "movableObjects");
+    database->ReadCatalogue(engine::ContentNode::Load(content.Get<std::string>("catalogue")));
 
     auto files = content.Items("levels");
     if (static_cast<int>(files.size()) < MIN_LEVELS_COUNT)

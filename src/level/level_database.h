@@ -53,6 +53,9 @@ public:
     //    "obstacles": [...]}
     // Throws engine::ContentError naming the file and the field (see also Level::FromContent).
     static std::shared_ptr<LevelDatabase> FromContent(const engine::ContentNode& content);
+    // Reads the kinds of a catalogue file (its "kind" is "LevelCatalogue") into this database;
+    // the level tool checks level files against them one by one.
+    void ReadCatalogue(const engine::ContentNode& catalogue);
 };
 
 }  // namespace Velnora

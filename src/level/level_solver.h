@@ -6,7 +6,8 @@ class Level;
 }
 
 // How the cars of a level can leave. A car leaves by driving straight forwards or backwards once
-// no car and no obstacle stands between it and the edge of the lot.
+// no car and no obstacle stands between it and the edge of the lot. (The player's full set of
+// moves, with cars slid partway and barriers that open, is SolveSwipes in swipe_solver.h.)
 struct LevelSolution {
     std::vector<int> order;     // indices into the level's MovableObjects(), in an order that clears the lot
     std::vector<bool> forwards;  // forwards[k]: car order[k] leaves driving forwards (else backwards)

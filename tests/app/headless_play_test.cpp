@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/bot.h"
 #include "app/game_session.h"
@@ -74,18 +76,33 @@ TEST(HeadlessPlay, TheFirstLevelFromAFreshStartToTheNextLevelAndBackAfterARestar
     EXPECT_EQ(ErrorLines(), 0);
 }
 
-// The bot clears every shipped level from a fresh start, with no error line.
-TEST(HeadlessPlay, TheBotClearsEveryShippedLevel) {
+// How many levels the shipped database lists, read from the file itself.
+int ShippedLevelsCount() {
+    std::ifstream in(std::string(LOTBREAK_TEST_CONTENT_DIR) + "/level_database.json");
+    return static_cast<int>(nlohmann::json::parse(in).at("levels").size());
+}
+
+// The bot clears each shipped level, started on its own, with no error line: every swipe the
+// solver plans (slides partway, waits for a barrier) plays out in the game as planned.
+class HeadlessPlayShippedLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(HeadlessPlayShippedLevel, TheBotClearsIt) {
     TempFolder data;
     engine::Log::Clear();
     GameSession game(Fresh(data));
     HeadlessDriver driver(game, -1);
     driver.Frames(1);
-    const int levels = GameController::LevelDatabase()->LevelsCount();
-    HeadlessDriver budget(game, 60LL * 40 * levels);  // well over the time a level takes
-    Bot(budget).Play([&] { return GameController::CurrentLevelId() >= levels; });
-    EXPECT_EQ(GameController::CurrentLevelId(), levels);
+    const int level = GetParam();
+    GameController::SetActualLevelId(level);
+    GameController::SetCurrentLevelId(level);
+    GameController::StartLevel(level, true);
+    HeadlessDriver budget(game, 60LL * 150);  // well over the time a level takes
+    Bot(budget).Play([&] { return GameController::CurrentLevelId() > level; });
+    EXPECT_EQ(GameController::CurrentLevelId(), level + 1);
     EXPECT_EQ(ErrorLines(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, HeadlessPlayShippedLevel, ::testing::Range(0, ShippedLevelsCount()),
+                         [](const ::testing::TestParamInfo<int>& info) { return "level_" + std::to_string(info.param + 1); });
 
 }  // namespace

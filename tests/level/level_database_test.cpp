@@ -11,7 +11,7 @@
 #include "level/game_configurations.h"
 #include "level/level_content.h"
 #include "level/level_database.h"
-#include "level/level_solver.h"
+#include "level/swipe_solver.h"
 #include "test_support.h"
 
 using Velnora::Level;
@@ -179,25 +179,69 @@ protected:
     Velnora::ContentLibrary library;
 };
 
+// Every shipped level loads through the game's loader and the solver clears it with the game's
+// own moves; every swipe of its solution is one the lot offers at that point. The list teaches
+// first and asks for more later.
 TEST_F(LevelShippedContentTest, EveryLevelLoadsAndCanBeCleared) {
     auto database = library.LoadAsset<LevelDatabase>("level_database.json");
-    ASSERT_GE(database->LevelsCount(), 8);
+    ASSERT_GE(database->LevelsCount(), 60);
     EXPECT_GE(database->MovableObjectsCount(), 3);
-    int hardest = 0;
+    struct Shape {
+        int cars, rounds, slides;
+        bool barrier;  // some swipe waits for a barrier
+    };
+    std::vector<Shape> shapes;
+    SwipeSolverOptions options;
+    options.shortest = false;
     for (int i = 0; i < database->LevelsCount(); ++i) {
         const Level* level = database->GetLevel(i);
         SCOPED_TRACE(level->Name());
+        // A portrait phone: from 5 x 6 up to 10 x 14, never wider than tall.
         EXPECT_GE(level->Size().x, 5);
-        EXPECT_LE(level->Size().x, 7);
+        EXPECT_LE(level->Size().x, 10);
         EXPECT_GE(level->Size().y, 6);
-        EXPECT_LE(level->Size().y, 9);
-        LevelSolution solution = SolveLevel(*level);
-        EXPECT_TRUE(solution.Solvable());
-        hardest = std::max(hardest, solution.waves);
+        EXPECT_LE(level->Size().y, 14);
+        EXPECT_LE(level->Size().x, level->Size().y);
+        const int cars = static_cast<int>(level->MovableObjects().size());
+        EXPECT_GE(cars, 2);
+        EXPECT_LE(cars, 30);
+
+        const SwipeSolution solution = SolveSwipes(*level, options);
+        ASSERT_TRUE(solution.solved);
+        const Lot lot(*level);
+        Lot::State state = lot.Start();
+        for (const Swipe& swipe : solution.swipes) {
+            const auto offered = lot.Swipes(state);
+            ASSERT_NE(std::find(offered.begin(), offered.end(), swipe), offered.end());
+            lot.Apply(state, swipe);
+        }
+        EXPECT_EQ(Lot::CarsLeft(state), 0);
+        shapes.push_back({cars, solution.rounds, solution.slides,
+                          std::any_of(solution.swipes.begin(), solution.swipes.end(), [](const Swipe& s) { return s.barrier >= 0; })});
     }
-    // The first level is played straight away: every car drives out at once.
-    EXPECT_EQ(SolveLevel(*database->GetLevel(0)).waves, 1);
-    EXPECT_GE(hardest, 4);
+    // The first level carries the tutorial: both cars drive straight out.
+    EXPECT_EQ(shapes[0].rounds, 1);
+    // Then small, gentle lots: a few cars, nothing to slide, no barrier.
+    for (std::size_t i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(database->GetLevel(static_cast<int>(i))->Name());
+        EXPECT_LE(shapes[i].cars, 6);
+        EXPECT_LE(shapes[i].rounds, 3);
+        EXPECT_EQ(shapes[i].slides, 0);
+        EXPECT_FALSE(shapes[i].barrier);
+    }
+    // Later on: more cars, longer chains of cars waiting on each other, cars to slide partway
+    // first, barriers to wait for.
+    const std::size_t third = shapes.size() / 3;
+    const auto average = [&](std::size_t from, std::size_t to, int Shape::*field) {
+        double sum = 0;
+        for (std::size_t i = from; i < to; ++i) sum += shapes[i].*field;
+        return sum / static_cast<double>(to - from);
+    };
+    EXPECT_GT(average(shapes.size() - third, shapes.size(), &Shape::cars), 2 * average(0, third, &Shape::cars));
+    EXPECT_GT(average(shapes.size() - third, shapes.size(), &Shape::rounds), average(0, third, &Shape::rounds) + 1);
+    EXPECT_GE(std::count_if(shapes.begin(), shapes.end(), [](const Shape& s) { return s.slides > 0; }), 10);
+    EXPECT_GE(std::count_if(shapes.begin(), shapes.end(), [](const Shape& s) { return s.barrier; }), 10);
+    EXPECT_FALSE(std::any_of(shapes.begin(), shapes.begin() + 10, [](const Shape& s) { return s.barrier; }));
 }
 
 TEST_F(LevelShippedContentTest, TuningLoads) {

@@ -32,6 +32,14 @@ public:
         level.obstacles.push_back({ObstacleKind({1, 1}), position, 0});
         return *this;
     }
+    // A moving barrier: its post on `post`, its arm on the next cell to the right as seen from `angle`.
+    LevelBuilder& Barrier(glm::ivec2 post, int angle) {
+        obstacles.push_back(std::make_unique<Obstacle>());
+        obstacles.back()->SetName("Barrier");
+        obstacles.back()->fieldElement.size = {2, 1};
+        level.obstacles.push_back({obstacles.back().get(), post, angle});
+        return *this;
+    }
 
     Velnora::Level level;
 

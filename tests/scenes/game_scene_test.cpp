@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include "engine/particle_system.h"
 #include "engine/rigidbody.h"
 #include "engine/screen.h"
+#include "app/lot_view.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_objects_spawner.h"
@@ -29,7 +32,7 @@
 #include "level/obstacle.h"
 #include "level/obstacle_data.h"
 #include "level/level_database.h"
-#include "level/level_solver.h"
+#include "level/swipe_solver.h"
 #include "presentation/camera_controller.h"
 #include "presentation/coins_rain.h"
 #include "presentation/environment_controller.h"
@@ -123,31 +126,50 @@ protected:
         engine.RunFrame();
     }
 
-    // Drives every car of the level on screen out in the solver's order; true once the level is won.
+    // Waits until the barrier's arm has just moved into that state (it then keeps still for seconds).
+    bool WaitForArm(const Velnora::Level& level, int barrier, bool shut) {
+        bool last = LotView::ArmShut(level, barrier);
+        for (int frame = 0; frame < 10 * 60; ++frame) {
+            engine.RunFrame();
+            const bool now = LotView::ArmShut(level, barrier);
+            if (now != last && now == shut) return true;
+            last = now;
+        }
+        return false;
+    }
+
+    // Plays the solver's swipes on the level on screen; after each one the lot must stand exactly
+    // as the solver says (the car slid to its cell, or is on its way out). True once the level is won.
     bool ClearLevel() {
         const Velnora::Level& level = *LevelController::CurrentLevel();
-        const LevelSolution solution = SolveLevel(level);
-        if (!solution.Solvable()) return false;
-        for (std::size_t k = 0; k < solution.order.size(); ++k) {
-            const Velnora::MovableObjectData* data = &level.MovableObjects()[static_cast<std::size_t>(solution.order[k])];
-            MovableController* car = nullptr;
-            for (MovableController* candidate : LevelObjectsSpawner::Movables())
-                if (candidate->Data() == data) car = candidate;
+        const Lot lot(level);
+        SwipeSolverOptions options;
+        options.shortest = false;
+        const SwipeSolution solution = SolveSwipes(lot, lot.Start(), options);
+        if (!solution.solved) return false;
+        Lot::State expected = lot.Start();
+        for (std::size_t k = 0; k < solution.swipes.size(); ++k) {
+            const ::Swipe& swipe = solution.swipes[k];
+            if (swipe.barrier >= 0 && !WaitForArm(level, swipe.barrier, !swipe.barrierOpen)) {
+                ADD_FAILURE() << "barrier " << swipe.barrier << " never moved";
+                return false;
+            }
+            MovableController* car = LotView::Car(level, swipe.car);
             if (!car) return false;
             const glm::vec3 forward = car->GetTransform().Forward();
             const glm::vec3 axis = std::abs(forward.x) > 0.5f ? glm::vec3(forward.x > 0 ? 1 : -1, 0, 0)
                                                                : glm::vec3(0, 0, forward.z > 0 ? 1 : -1);
-            Swipe(*car, solution.forwards[k] ? axis : -axis);
-            engine::Ref<MovableController> swiped(car);
-            for (int frame = 0; frame < 180 && swiped && !swiped->IsFinishing(); ++frame) engine.RunFrame();
-            if (!swiped || !swiped->IsFinishing()) {
-                ADD_FAILURE() << "car " << solution.order[k] << " (move " << k << ")"
-                              << (solution.forwards[k] ? " forwards" : " backwards") << " stayed at "
-                              << car->Position().x << ", " << car->Position().z << " touch " << UITouchHandler::Enabled();
+            Swipe(*car, swipe.forwards ? axis : -axis);
+            lot.Apply(expected, swipe);
+            for (int frame = 0; frame < 240 && LotView::Busy(); ++frame) engine.RunFrame();
+            const Lot::State now = LotView::Observe(lot, level);
+            if (now != expected) {
+                ADD_FAILURE() << "car " << swipe.car << " (move " << k << ")" << (swipe.forwards ? " forwards" : " backwards")
+                              << (swipe.leaves ? " should leave" : " should slide " + std::to_string(swipe.cells))
+                              << "; it stands " << static_cast<int>(now[static_cast<std::size_t>(swipe.car)]) << " instead of "
+                              << static_cast<int>(expected[static_cast<std::size_t>(swipe.car)]) << " cells from its place";
                 return false;
             }
-            // Out of the way of the next car before it goes.
-            engine.RunSeconds(0.75);
         }
         for (int frame = 0; frame < 600 && !GameController::WinStage(); ++frame) engine.RunFrame();
         return GameController::WinStage();
@@ -475,11 +497,24 @@ TEST_F(GameSceneTest, TheFirstLevelPlaysFromTheStartScreenToTheWinScreen) {
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
 }
 
-// Every shipped level in turn: each car leaves by the edge the solver picks, forwards or
-// backwards, reaches a road and drives off screen, and the coins of the win are counted. (The win
-// screen's tap is played in the first-level test; here the next level comes straight after the
-// count.)
-TEST_F(GameSceneTest, EveryShippedLevelIsClearedThroughItsRoads) {
+// How many levels the shipped database lists, read from the file itself.
+int ShippedLevelsCount() {
+    std::ifstream in(std::string(LOTBREAK_TEST_CONTENT_DIR) + "/level_database.json");
+    return static_cast<int>(nlohmann::json::parse(in).at("levels").size());
+}
+
+class GameSceneShippedLevelTest : public GameSceneTest, public ::testing::WithParamInterface<int> {};
+
+// Each shipped level, from its start screen: every swipe the solver plans plays out on the lot as
+// planned (a car slid partway stops on its cell; one waiting for a barrier passes it or stops at
+// it), each car that leaves reaches a road and drives off screen, the coins of the win are counted
+// and the next level follows. (The win screen's tap is played in the first-level test; here the
+// next level comes straight after the count.)
+TEST_P(GameSceneShippedLevelTest, IsClearedThroughItsRoads) {
+    const int index = GetParam();
+    GameController::SetActualLevelId(index);
+    GameController::SetCurrentLevelId(index);
+    GameController::StartLevel(index, true);
     engine.RunSeconds(2.0);
     Tap({540.0f, 960.0f});
     engine.RunSeconds(1.5);
@@ -494,21 +529,20 @@ TEST_F(GameSceneTest, EveryShippedLevelIsClearedThroughItsRoads) {
         Swipe(*car, world);
         engine.RunSeconds(1.0);
     }
-    for (int played = 0; played < Database().LevelsCount(); ++played) {
-        SCOPED_TRACE("level counter " + std::to_string(GameController::CurrentLevelId()));
-        if (!GameController::WinStage()) {
-            ASSERT_TRUE(ClearLevel());
-        }
-        EnvironmentController* env = LevelController::Environment();
-        for (int frame = 0; frame < 10 * 60 && env->collectedAmount < env->winAmountOfCoins; ++frame) engine.RunFrame();
-        EXPECT_EQ(env->collectedAmount, env->winAmountOfCoins);
-        const int next = GameController::CurrentLevelId() + 1;
-        GameController::CalculateNextLevel(true);
-        engine.RunSeconds(2.0);
-        ASSERT_EQ(GameController::CurrentLevelId(), next);
+    if (!GameController::WinStage()) {
+        ASSERT_TRUE(ClearLevel());
     }
+    EnvironmentController* env = LevelController::Environment();
+    for (int frame = 0; frame < 10 * 60 && env->collectedAmount < env->winAmountOfCoins; ++frame) engine.RunFrame();
+    EXPECT_EQ(env->collectedAmount, env->winAmountOfCoins);
+    GameController::CalculateNextLevel(true);
+    engine.RunSeconds(2.0);
+    EXPECT_EQ(GameController::CurrentLevelId(), index + 1);
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, GameSceneShippedLevelTest, ::testing::Range(0, ShippedLevelsCount()),
+                         [](const ::testing::TestParamInfo<int>& info) { return "level_" + std::to_string(info.param + 1); });
 
 TEST(GameSceneSkinStyles, ContentErrorsNameTheFileAndTheField) {
     const std::string good =

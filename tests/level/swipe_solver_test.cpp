@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+
+#include "level/level_solver.h"
+#include "level/swipe_solver.h"
+#include "level_test_support.h"
+
+// Readable swipes in test failures.
+inline std::ostream& operator<<(std::ostream& os, const Swipe& s) {
+    return os << "{car " << s.car << (s.forwards ? " forwards " : " backwards ") << s.cells << (s.leaves ? " leaves" : "")
+              << " barrier " << s.barrier << (s.barrierOpen ? " open}" : " shut}");
+}
+
+namespace {
+
+constexpr glm::ivec2 CAR{1, 2};
+
+// Plays the swipes from the start and tells whether the lot is empty at the end; every swipe must
+// be one the lot offers at that point.
+bool Clears(const Velnora::Level& level, const std::vector<Swipe>& swipes) {
+    const Lot lot(level);
+    Lot::State state = lot.Start();
+    for (const Swipe& swipe : swipes) {
+        const auto offered = lot.Swipes(state);
+        if (std::find(offered.begin(), offered.end(), swipe) == offered.end()) {
+            ADD_FAILURE() << "not a move here: " << swipe;
+            return false;
+        }
+        lot.Apply(state, swipe);
+    }
+    return Lot::CarsLeft(state) == 0;
+}
+
+// A 5 x 7 lot where four cars hold each other up in a ring (X waits for Y, Y for U, U for V, V for
+// X) and cones close the other ends:
+//
+//   . o . . .      o cone
+//   . V . . .      V car 3, facing up
+//   . V U U o      U car 2, facing right
+//   o X X Y .      X car 0, facing right; Y car 1, facing up
+//   . . . Y .
+//   . . . . .      (the cell Y can slide into)
+//   . . . o .
+LevelBuilder Ring() {
+    LevelBuilder builder({5, 7});
+    builder.Cone({0, 3}).Cone({1, 0}).Cone({4, 2}).Cone({3, 6});
+    builder.Car(CAR, {2, 3}, 90).Car(CAR, {3, 3}, 0).Car(CAR, {3, 2}, 90).Car(CAR, {1, 1}, 0);
+    return builder;
+}
+
+TEST(SwipeSolver, SlidesACarPartwayWhenTheCarsLockEachOtherIn) {
+    LevelBuilder builder = Ring();
+    // Driving straight out in some order cannot work.
+    EXPECT_FALSE(SolveLevel(builder.level).Solvable());
+
+    SwipeSolution solution = SolveSwipes(builder.level);
+    ASSERT_TRUE(solution.solved);
+    EXPECT_TRUE(solution.shortest);
+    // Y backs one cell down into the gap; then X, V, U and Y drive out, each after the one before.
+    ASSERT_EQ(solution.swipes.size(), 5u);
+    EXPECT_EQ(solution.swipes[0], (Swipe{1, false, 1, false, -1, false}));
+    EXPECT_EQ(solution.slides, 1);
+    EXPECT_EQ(solution.rounds, 5);
+    EXPECT_EQ(solution.blockedAtStart, 4);
+    EXPECT_TRUE(Clears(builder.level, solution.swipes));
+
+    // The quick search finds a solution too, and stays within the rules.
+    SwipeSolverOptions any;
+    any.shortest = false;
+    SwipeSolution quick = SolveSwipes(builder.level, any);
+    ASSERT_TRUE(quick.solved);
+    EXPECT_TRUE(Clears(builder.level, quick.swipes));
+}
+
+TEST(SwipeSolver, ALockWithNoRoomToSlideIsUnsolvable) {
+    LevelBuilder builder = Ring();
+    builder.Cone({3, 5});  // fills the gap under Y
+    SwipeSolution solution = SolveSwipes(builder.level);
+    EXPECT_FALSE(solution.solved);
+    EXPECT_TRUE(solution.unsolvable);
+    EXPECT_TRUE(solution.swipes.empty());
+}
+
+TEST(SwipeSolver, CarsThatCanAllDriveOutNeedOneSwipeEach) {
+    // The solver's order is the round-by-round one: nothing is searched.
+    LevelBuilder builder({4, 5});
+    builder.Cone({0, 1}).Car(CAR, {2, 1}, 90).Car(CAR, {3, 1}, 0).Cone({3, 0}).Car(CAR, {2, 4}, 270);
+    SwipeSolution solution = SolveSwipes(builder.level);
+    ASSERT_TRUE(solution.solved);
+    EXPECT_TRUE(solution.shortest);
+    EXPECT_EQ(solution.swipes.size(), 3u);
+    EXPECT_EQ(solution.slides, 0);
+    EXPECT_EQ(solution.rounds, 3);
+    EXPECT_EQ(solution.statesSearched, 0);
+    EXPECT_TRUE(Clears(builder.level, solution.swipes));
+}
+
+// The swipes one car is offered in one direction, next to barriers.
+TEST(SwipeSolver, ABarrierArmCanBeWaitedForShutOrOpen) {
+    struct Case {
+        const char* what;
+        LevelBuilder (*build)();
+        bool forwards;
+        std::vector<Swipe> expected;
+    };
+    const Case cases[] = {
+        {"an arm on the way out: stop at it shut, or drive under it open",
+         [] {
+             LevelBuilder b({2, 5});
+             b.Barrier({0, 1}, 0).Car(CAR, {1, 3}, 0);
+             return b;
+         },
+         true, {{0, true, 1, false, 0, false}, {0, true, 0, true, 0, true}}},
+        {"a car under the arm holds it open: it is just a car",
+         [] {
+             LevelBuilder b({2, 5});
+             b.Barrier({0, 1}, 0).Car(CAR, {1, 3}, 0).Car(CAR, {1, 0}, 0);
+             return b;
+         },
+         true, {{0, true, 1, false, -1, false}}},
+        {"two arms on one way: only the stop in front of the first",
+         [] {
+             LevelBuilder b({2, 7});
+             b.Barrier({0, 3}, 0).Barrier({0, 1}, 0).Car(CAR, {1, 5}, 0);
+             return b;
+         },
+         true, {{0, true, 1, false, 0, false}}},
+        {"under the open arm and into its post, which always blocks",
+         [] {
+             LevelBuilder b({4, 1});
+             b.Barrier({0, 0}, 0).Car(CAR, {3, 0}, 90);
+             return b;
+         },
+         false, {{0, false, 1, false, 0, true}}},
+        {"a barrier turned a quarter: the arm below its post",
+         [] {
+             LevelBuilder b({4, 3});
+             b.Barrier({1, 0}, 90).Car(CAR, {2, 1}, 270);
+             return b;
+         },
+         true, {{0, true, 0, true, 0, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelBuilder builder = c.build();
+        const Lot lot(builder.level);
+        std::vector<Swipe> swipes;
+        lot.SwipesOf(lot.Start(), 0, c.forwards, swipes);
+        EXPECT_EQ(swipes, c.expected);
+    }
+}
+
+TEST(SwipeSolver, ALotClearedOnlyUnderAnOpenArm) {
+    // The car's back is against a cone; its only way out is under the arm.
+    LevelBuilder builder({2, 4});
+    builder.Barrier({0, 0}, 0).Car(CAR, {1, 1}, 0).Cone({1, 3});
+    SwipeSolution solution = SolveSwipes(builder.level);
+    ASSERT_TRUE(solution.solved);
+    EXPECT_EQ(solution.swipes, (std::vector<Swipe>{{0, true, 0, true, 0, true}}));
+}
+
+}  // namespace
