@@ -15,7 +15,6 @@ namespace {
 
 constexpr engine::Color PANEL_COLOR{0.08f, 0.08f, 0.1f, 0.94f};
 constexpr engine::Color BANNER_COLOR{0.85f, 0.85f, 0.85f, 1.0f};
-constexpr engine::Color BUTTON_COLOR{0.22f, 0.6f, 0.95f, 1.0f};
 constexpr float BANNER_HEIGHT = 150.0f;
 
 engine::RectTransform* AddElement(const std::string& name, engine::Transform& parent, glm::vec2 anchorMin,
@@ -57,7 +56,9 @@ void AddButton(engine::GameObject& panel, const std::string& name, std::string l
                glm::vec2 pivot, glm::vec2 position, glm::vec2 size, AdsDummyController& controller,
                void (AdsDummyController::*action)()) {
     auto* rect = AddElement(name, panel.GetTransform(), anchor, anchor, pivot, position, size);
-    rect->GetGameObject().AddComponent<engine::Image>()->SetColor(BUTTON_COLOR);
+    auto* image = rect->GetGameObject().AddComponent<engine::Image>();
+    image->SetSpriteName("ui/button_blue");
+    image->SetType(engine::Image::Type::Sliced);
     auto* button = rect->GetGameObject().AddComponent<engine::Button>();
     button->OnClick().Add([owner = engine::Ref<AdsDummyController>(&controller), action] {
         if (owner) (owner.Get()->*action)();

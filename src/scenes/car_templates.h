@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <memory>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -10,11 +12,15 @@ class ContentLibrary;
 class LevelDatabase;
 }  // namespace Velnora
 struct CarSkinStyle;
+namespace engine {
+struct Mesh;
+}
 
 // The car templates of the car skins: one per car kind of the catalogue, named as the store
 // catalogue names them ("CarSkin1/Car"). A car is a kinematic body with its box collider on the
 // cars' layer, a MovableController, and the body model (turned a yaw of 90 inside the car, so
 // it can wobble) with the shine and grey-out material, a hit burst at the bumper and an exhaust.
+// Copies of one template take the skin's body colours in turn, so neighbours on a lot differ.
 class CarTemplates {
 public:
     static constexpr int CAR_LAYER = 8;
@@ -25,6 +31,12 @@ public:
     static std::string TemplateName(int skinId, const std::string& kindName);
     // The car of that footprint (width, length) in that skin.
     static engine::TemplateRef Make(const CarSkinStyle& style, const std::string& kindName, glm::ivec2 footprint);
+    // The body model of that footprint in that skin, in its own frame: the car's length along x
+    // with the front at -x (the body rests at a yaw of 90 inside the car), its width along z, the
+    // wheels on the ground. The store photographs it for the skin's icons. `colorIndex` picks the
+    // body colour of the skin's palette (wrapping round); the first is the skin's own look.
+    static std::shared_ptr<const engine::Mesh> BodyMesh(const CarSkinStyle& style, glm::ivec2 footprint,
+                                                        std::size_t colorIndex = 0);
     // Every car kind of the database's catalogue in that skin.
     static void Register(Velnora::ContentLibrary& library, const CarSkinStyle& style,
                          const Velnora::LevelDatabase& database);

@@ -16,12 +16,15 @@
 namespace {
 const engine::Color GOLD{1.0f, 0.8f, 0.15f, 1.0f};
 const engine::Color GOLD_RIM{0.85f, 0.6f, 0.05f, 1.0f};
+const engine::Color GOLD_BOSS{1.0f, 0.9f, 0.4f, 1.0f};
 }  // namespace
 
 engine::TemplateRef CoinTemplates::Coin() {
+    // A milled rim, the face inside it and a raised boss in the middle, on both sides.
     auto mesh = ModelBuilder()
-                    .Add(engine::Mesh::Cylinder(0.3f, 0.08f, 20), {0, 0, 0}, GOLD_RIM)
-                    .Add(engine::Mesh::Cylinder(0.22f, 0.09f, 20), {0, 0, 0}, GOLD)
+                    .Add(engine::Mesh::Cylinder(0.3f, 0.08f, 16), {0, 0, 0}, GOLD_RIM)
+                    .Add(engine::Mesh::Cylinder(0.24f, 0.09f, 16), {0, 0, 0}, GOLD)
+                    .Add(engine::Mesh::Cylinder(0.13f, 0.1f, 16), {0, 0, 0}, GOLD_BOSS)
                     .Build();
     auto material = std::make_shared<engine::Material>("lit");
     return engine::MakeTemplate(COIN_NAME, [mesh, material](engine::GameObject& root) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/button.h"
 #include "engine/canvas.h"
@@ -61,15 +62,28 @@ engine::Text* Label(engine::RectTransform* rect, const std::string& text, int si
     return label;
 }
 
+// A button showing `sprite` (kept at its own shape) with an optional caption: inside the button
+// on the sliced button sprites, under the icon on round icons.
 engine::Button* Button(engine::RectTransform* rect, const char* sprite, const std::string& caption,
                        std::function<void()> onClick) {
     engine::GameObject& object = rect->GetGameObject();
     auto* image = object.AddComponent<engine::Image>();
     image->SetSpriteName(sprite);
+    const bool sliced = std::string_view(sprite).starts_with("ui/button_");
+    if (sliced)
+        image->SetType(engine::Image::Type::Sliced);
+    else
+        image->SetPreserveAspect(true);
     auto* button = object.AddComponent<engine::Button>();
     button->OnClick().Add(std::move(onClick));
-    if (!caption.empty())
+    if (caption.empty()) return button;
+    if (sliced) {
         Label(FullRect("Caption", &object.GetTransform()), caption, 40, engine::TextAnchor::MiddleCenter);
+    } else {
+        Label(Rect("Caption", &object.GetTransform(), {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -4},
+                   {rect->SizeDelta().x * 1.6f, 50}),
+              caption, 38, engine::TextAnchor::UpperCenter);
+    }
     return button;
 }
 
@@ -91,13 +105,21 @@ void BuildHud(engine::GameObject& hudObject, engine::TemplateRef coinPicture, Ve
     hud->levelText = Label(Rect("LevelText", safe, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -90}, {600, 110}), "LEVEL 1",
                            72, engine::TextAnchor::MiddleCenter);
     engine::RectTransform* coins = Rect("Coins", safe, {1, 1}, {1, 1}, {1, 1}, {-40, -60}, {300, 100});
+    // The counter sits on a dark pill, so it reads over any scenery.
+    auto* pill = Rect("CoinsBackground", &coins->GetGameObject().GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {20, 0},
+                      {-20, -12})
+                     ->GetGameObject()
+                     .AddComponent<engine::Image>();
+    pill->SetSpriteName("ui/pill");
+    pill->SetType(engine::Image::Type::Sliced);
+    pill->SetRaycastTarget(false);
     engine::RectTransform* coinIcon = Rect("CoinIcon", &coins->GetGameObject().GetTransform(), {0, 0.5f}, {0, 0.5f},
                                            {0, 0.5f}, {0, 0}, {90, 90});
     auto* icon = coinIcon->GetGameObject().AddComponent<engine::Image>();
     icon->SetSpriteName("ui/coin");
     icon->SetRaycastTarget(false);
     hud->coinsAmountText = Label(Rect("CoinsText", &coins->GetGameObject().GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f},
-                                      {50, 0}, {-100, 0}),
+                                      {30, 0}, {-120, 0}),
                                  "0", 56, engine::TextAnchor::MiddleRight);
     Button(Rect("StoreButton", safe, {0, 1}, {0, 1}, {0, 1}, {40, -50}, {130, 130}), "ui/store", "",
            [hud] { hud->ShopButton(); });
@@ -110,13 +132,13 @@ void BuildHud(engine::GameObject& hudObject, engine::TemplateRef coinPicture, Ve
     // The developer panel: level jumps while testing, hidden in play.
     hud->devPanel = Rect("DevPanel", safe, {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-80, 120});
     engine::Transform* dev = &hud->devPanel->GetGameObject().GetTransform();
-    Button(Rect("FirstLevel", dev, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {220, 100}), "", "FIRST",
+    Button(Rect("FirstLevel", dev, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {220, 100}), "ui/button_grey", "FIRST",
            [hud] { hud->FirstLevelButton(); });
-    Button(Rect("PreviousLevel", dev, {0.33f, 0.5f}, {0.33f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 100}), "", "PREV",
+    Button(Rect("PreviousLevel", dev, {0.33f, 0.5f}, {0.33f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 100}), "ui/button_grey", "PREV",
            [hud] { hud->PreviousLevel(); });
-    Button(Rect("NextLevel", dev, {0.66f, 0.5f}, {0.66f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 100}), "", "NEXT",
+    Button(Rect("NextLevel", dev, {0.66f, 0.5f}, {0.66f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 100}), "ui/button_grey", "NEXT",
            [hud] { hud->NextLevelButton(); });
-    Button(Rect("Hide", dev, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {220, 100}), "", "HIDE",
+    Button(Rect("Hide", dev, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {220, 100}), "ui/button_grey", "HIDE",
            [hud] { hud->HideButton(); });
     hud->devPanel->GetGameObject().SetActive(false);
 

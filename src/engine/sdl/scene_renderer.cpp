@@ -95,16 +95,29 @@ float Sunlight() {
     return lit / 25.0;
 }
 
-// Bay lines across a strip: one line at every bay edge and one along the strip's inner end.
+// Bay markings on the lot's grid (one cell per world unit, the lot's corner at the origin, so the
+// overlapping strips draw the same lines): a line along every column edge and a tick across it
+// at every row, where the corners of the cells meet.
 vec3 ParkingBays(vec3 ground, vec3 line) {
-    vec2 bays = vec2(v_uv.x * u_tiling.x * 3.0, v_uv.y * u_tiling.y);
-    vec2 width = fwidth(bays) * 1.2;
-    float edge = abs(fract(bays.x + 0.5) - 0.5);
-    float across = 1.0 - smoothstep(0.035 - width.x, 0.035 + width.x, edge);
-    across *= step(v_uv.y, 0.93);
-    float end = 1.0 - smoothstep(0.025 - width.y, 0.025 + width.y, abs(v_uv.y - 0.04));
-    float mask = max(across, end);
-    return mix(ground, line, mask);
+    vec2 p = v_world.xz;
+    vec2 width = fwidth(p) * 0.8;
+    vec2 edge = abs(fract(p + 0.5) - 0.5);  // distance to the nearest cell edge
+    float along = 1.0 - smoothstep(0.028 - width.x, 0.028 + width.x, edge.x);
+    float tick = (1.0 - smoothstep(0.028 - width.y, 0.028 + width.y, edge.y)) *
+                 (1.0 - smoothstep(0.13 - width.x, 0.13 + width.x, edge.x));
+    return mix(ground, line, max(along * 0.85, tick));
+}
+
+// A faint grain, so large flat grounds do not look like plastic.
+float Grain(vec2 p) {
+    vec2 cell = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float a = fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453);
+    float b = fract(sin(dot(cell + vec2(1, 0), vec2(12.9898, 78.233))) * 43758.5453);
+    float c = fract(sin(dot(cell + vec2(0, 1), vec2(12.9898, 78.233))) * 43758.5453);
+    float d = fract(sin(dot(cell + vec2(1, 1), vec2(12.9898, 78.233))) * 43758.5453);
+    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
 }
 
 void main() {
@@ -114,7 +127,7 @@ void main() {
         return;
     }
     if (u_mode == 2) {
-        vec3 ground = u_color.rgb;
+        vec3 ground = u_color.rgb * (0.975 + 0.04 * Grain(v_world.xz * 3.0));
         albedo = mix(ParkingBays(ground, u_lineColor.rgb), ground, clamp(u_blend, 0.0, 1.0));
     }
     if (u_mode == 1) albedo = mix(albedo, vec3(dot(albedo, vec3(0.299, 0.587, 0.114))), clamp(u_gray, 0.0, 1.0));

@@ -26,8 +26,9 @@ class GlProgram;
 //   "lit"      vertex colours, lit and shadowed
 //   "car"      like "lit", plus the "_Albedo" shine (added, weighted by its alpha) and the
 //              "_GrayscaleIntensity" fade to grey
-//   "parking"  the lot's floor: "_Color" ground with "_LineColor" bay lines repeated "_Tiling" times,
-//              cross-faded to plain ground by "_BlendCoef" (1 shows the clear ground, 0 the bays)
+//   "parking"  the lot's floor: "_Color" ground with "_LineColor" bay lines on the lot's grid of
+//              cells (in world space, so overlapping strips agree), cross-faded to plain ground by
+//              "_BlendCoef" (1 shows the clear ground, 0 the bays); "_Tiling" is not needed for it
 //   "unlit"    vertex colours times "_Color", no light (lamps, glows)
 // Needs a current GL 3.3 core context for its whole life; owns every GL object it makes.
 class SceneRenderer {
