@@ -102,7 +102,8 @@ void BuildHud(engine::GameObject& hudObject, engine::TemplateRef coinPicture, Ve
 
     hud->safeAreaPanel = FullRect("SafeArea", panel);
     engine::Transform* safe = &hud->safeAreaPanel->GetGameObject().GetTransform();
-    hud->levelText = Label(Rect("LevelText", safe, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -90}, {600, 110}), "LEVEL 1",
+    // Under the row of the store button and the coin counter, so narrow screens keep them apart.
+    hud->levelText = Label(Rect("LevelText", safe, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -190}, {600, 110}), "LEVEL 1",
                            72, engine::TextAnchor::MiddleCenter);
     engine::RectTransform* coins = Rect("Coins", safe, {1, 1}, {1, 1}, {1, 1}, {-40, -60}, {300, 100});
     // The counter sits on a dark pill, so it reads over any scenery.
