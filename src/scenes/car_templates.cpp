@@ -359,10 +359,10 @@ std::string CarTemplates::TemplateName(int skinId, const std::string& kindName) 
 }
 
 engine::TemplateRef CarTemplates::Make(const CarSkinStyle& style, const std::string& kindName, glm::ivec2 footprint) {
-    // One model per body colour; each new copy takes the next.
-    std::vector<std::shared_ptr<const engine::Mesh>> meshes;
+    // One model per body colour, made when the first copy is; each new copy takes the next colour.
+    // Only the skin in play is ever copied, so the other skins cost nothing at start-up.
+    auto meshes = std::make_shared<std::vector<std::shared_ptr<const engine::Mesh>>>();
     const std::size_t colors = std::clamp<std::size_t>(style.bodyColors.size(), 1, MAX_BODY_COLORS);
-    for (std::size_t i = 0; i < colors; ++i) meshes.push_back(BodyMesh(style, footprint, i));
     auto nextColor = std::make_shared<std::size_t>(0);
     // One material per template: the shine and the grey-out go through each car's override block.
     auto material = std::make_shared<engine::Material>("car");
@@ -372,7 +372,9 @@ engine::TemplateRef CarTemplates::Make(const CarSkinStyle& style, const std::str
     const float maxSpeed = style.maxSpeed;
     return engine::MakeTemplate(
         TemplateName(style.id, kindName),
-        [meshes, nextColor, material, footprint, acceleration, maxSpeed](engine::GameObject& root) {
+        [style, meshes, colors, nextColor, material, footprint, acceleration, maxSpeed](engine::GameObject& root) {
+            if (meshes->empty())
+                for (std::size_t i = 0; i < colors; ++i) meshes->push_back(BodyMesh(style, footprint, i));
             const float length = static_cast<float>(footprint.y);
             const float width = static_cast<float>(footprint.x);
             root.SetLayer(CAR_LAYER);
@@ -389,7 +391,7 @@ engine::TemplateRef CarTemplates::Make(const CarSkinStyle& style, const std::str
             auto* model = engine::GameObject::Create(BODY_NAME, &root.GetTransform());
             model->GetTransform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
             car->collidablePart = &model->GetTransform();
-            const auto& mesh = meshes[(*nextColor)++ % meshes.size()];
+            const auto& mesh = (*meshes)[(*nextColor)++ % meshes->size()];
             car->movableRenderer = model->AddComponent<engine::MeshRenderer>(mesh, material);
 
             engine::ParticleSettings hit;

@@ -58,6 +58,9 @@ constexpr float PAVEMENT = 1.9f;
 constexpr float STREET_START = -0.1f;
 constexpr float STREET_LENGTH = 42.0f;
 constexpr float STREET_DEPTH = 10.0f;
+// A street is drawn in pieces along its length: the camera sees the first one or two.
+constexpr int STREET_PIECES = 4;
+constexpr float STREET_PIECE = (STREET_LENGTH - STREET_START) / STREET_PIECES;
 // Where the street frames sit in their sides' frames (their z = STREET_EDGE on the road's outer
 // edge), and the tappable props in the top one.
 constexpr float STREET_OFFSET = 0.25f + ROAD_WIDTH - STREET_EDGE - SIDE_DISTANCE;
@@ -67,8 +70,8 @@ constexpr float SIGN_PLOT_X = 3.3f, SIGN_PLOT_WIDTH = 3.1f;
 constexpr float ROTOR_X = 8.5f;
 constexpr float ARROW_SIGN_LEAN = 15.0f;  // degrees back from upright, so the board faces the camera more
 // Kept low, so the props stand clear of the top of the screen.
-constexpr float ARROW_BOARD_Y = 1.45f;
-constexpr float LIGHT_Y = 2.2f;
+constexpr float ARROW_BOARD_Y = 1.2f;
+constexpr float LIGHT_Y = 1.95f;
 
 const Color DARK{0.16f, 0.17f, 0.19f, 1.0f};
 const Color METAL{0.55f, 0.58f, 0.62f, 1.0f};
@@ -116,7 +119,7 @@ struct Street {
     bool front;  // the side the camera looks at: the props stand on it
     ModelBuilder lit, glow;
     std::vector<glm::vec2> keepClear;  // x ranges of the pavement kept free for the props
-    glm::vec3 signSpot{SIGN_PLOT_X + SIGN_PLOT_WIDTH * 0.5f, 1.5f, PAVEMENT - 0.12f};
+    glm::vec3 signSpot{SIGN_PLOT_X + SIGN_PLOT_WIDTH * 0.5f, 1.42f, PAVEMENT - 0.12f};
     glm::vec3 rotorSpot{ROTOR_X, 3.0f, PAVEMENT + 2.0f};
 
     bool Clear(float x, float half = 0.5f) const {
@@ -578,23 +581,25 @@ void BusStop(Street& st, float x, float z) {
 
 // ---- the sides by theme ------------------------------------------------------------------------
 
-// The pavement along the road: kerb stones at the road's edge, slabs with their joints.
+// The pavement along the road: kerb stones at the road's edge, slabs with their joints. Laid in
+// pieces as long as the street's drawn pieces, so each piece can be left out when out of sight.
 void Pavement(Street& st) {
-    const float length = STREET_LENGTH - STREET_START;
-    const float x = (STREET_START + STREET_LENGTH) * 0.5f;
     const Color kerb = Mix(st.style.kerb, st.style.pavement, 0.3f);
-    st.lit.Add(Mesh::Box({length, 0.12f, 0.18f}), {x, 0.06f, STREET_EDGE + 0.09f}, kerb)
-        .Add(Mesh::Box({length, 0.1f, PAVEMENT - STREET_EDGE - 0.18f}), {x, 0.05f, (STREET_EDGE + 0.18f + PAVEMENT) * 0.5f},
-             st.style.pavement);
+    const Color land = st.style.terrain;
+    for (int piece = 0; piece < STREET_PIECES; ++piece) {
+        const float from = STREET_START + STREET_PIECE * static_cast<float>(piece);
+        const float x = from + STREET_PIECE * 0.5f;
+        st.lit.Add(Mesh::Box({STREET_PIECE, 0.12f, 0.18f}), {x, 0.06f, STREET_EDGE + 0.09f}, kerb)
+            .Add(Mesh::Box({STREET_PIECE, 0.1f, PAVEMENT - STREET_EDGE - 0.18f}), {x, 0.05f, (STREET_EDGE + 0.18f + PAVEMENT) * 0.5f},
+                 st.style.pavement);
+        // The land behind the pavement; water themes end it at a shore with the sea beyond.
+        if (st.style.water)
+            st.lit.Add(Mesh::Box({STREET_PIECE, 0.08f, STREET_DEPTH - PAVEMENT}), {x, 0.03f, (PAVEMENT + STREET_DEPTH) * 0.5f}, land)
+                .Add(Mesh::Box({STREET_PIECE, 0.3f, 0.3f}), {x, -0.05f, STREET_DEPTH}, Shade(land, 0.85f));
+    }
     const Color joint = Shade(st.style.pavement, 0.9f);
     for (float jx = STREET_START + 1.0f; jx < STREET_LENGTH; jx += 1.0f)
         st.lit.Add(Mesh::Plane({0.03f, PAVEMENT - STREET_EDGE - 0.2f}), {jx, 0.102f, (STREET_EDGE + 0.2f + PAVEMENT) * 0.5f}, joint);
-    // The land behind the pavement; water themes end it at a shore with the sea beyond.
-    const Color land = st.style.terrain;
-    if (st.style.water) {
-        st.lit.Add(Mesh::Box({length, 0.08f, STREET_DEPTH - PAVEMENT}), {x, 0.03f, (PAVEMENT + STREET_DEPTH) * 0.5f}, land)
-            .Add(Mesh::Box({length, 0.3f, 0.3f}), {x, -0.05f, STREET_DEPTH}, Shade(land, 0.85f));
-    }
 }
 
 // Lamps and trees along the kerb, with benches, bins and hydrants between, clear of the props.
@@ -823,8 +828,9 @@ void ParkStreet(Street& st) {
 
 void OrbitStreet(Street& st) {
     // A metal deck with a glowing edge along the road and light posts.
-    st.glow.Add(Mesh::Box({STREET_LENGTH - STREET_START, 0.03f, 0.05f}), {(STREET_START + STREET_LENGTH) * 0.5f, 0.121f, 0.05f},
-                st.style.glow);
+    for (int piece = 0; piece < STREET_PIECES; ++piece)
+        st.glow.Add(Mesh::Box({STREET_PIECE, 0.03f, 0.05f}),
+                    {STREET_START + STREET_PIECE * (static_cast<float>(piece) + 0.5f), 0.121f, 0.05f}, st.style.glow);
     for (float x = 1.5f; x < STREET_LENGTH; x += 5.0f)
         if (st.Clear(x, 0.3f)) {
             st.lit.Add(Mesh::Box({0.12f, 1.6f, 0.12f}), {x, 0.9f, 0.35f}, METAL);
@@ -853,7 +859,7 @@ void OrbitStreet(Street& st) {
 }
 
 struct StreetModels {
-    MeshRef lit, glow;
+    std::vector<MeshRef> lit, glow;  // the pieces along the street
     glm::vec3 signSpot, rotorSpot;
 };
 
@@ -879,8 +885,14 @@ StreetModels BuildStreet(const EnvironmentSkinStyle& style, int side) {
         case Theme::Orbit: OrbitStreet(st); break;
     }
     StreetModels models;
-    models.lit = st.lit.Build();
-    if (!st.glow.Empty()) models.glow = st.glow.Build();
+    const auto pieces = [](ModelBuilder& model) {
+        std::vector<MeshRef> kept;
+        for (MeshRef& piece : ModelBuilder::SplitAlongX(*model.Build(), STREET_START, STREET_PIECE, STREET_PIECES))
+            if (piece->TriangleCount() > 0) kept.push_back(std::move(piece));
+        return kept;
+    };
+    models.lit = pieces(st.lit);
+    models.glow = pieces(st.glow);
     models.signSpot = st.signSpot;
     models.rotorSpot = st.rotorSpot;
     return models;
@@ -902,17 +914,19 @@ MeshRef Road(const EnvironmentSkinStyle& style) {
     for (float z = 0.5f; z < ROAD_WIDTH - 0.3f; z += 0.48f) road.Add(Mesh::Plane({0.9f, 0.22f}), {0.85f, 0.012f, z}, zebra);
     // Mended patches of asphalt and manhole covers, so the long roads are not bare.
     for (float x = 5.0f; x < to; x += 11.0f) {
-        road.Add(Mesh::Plane({1.6f + std::fmod(x, 3.0f) * 0.4f, 0.9f}), {x + 3.0f, 0.008f, 1.2f + std::fmod(x, 2.0f)},
+        road.Add(Mesh::Plane({1.6f + std::fmod(x, 3.0f) * 0.4f, 0.9f}), {x + 3.0f, 0.008f, 0.9f + std::fmod(x, 2.0f) * 0.3f},
                  Shade(style.road, 0.93f));
         road.Add(Mesh::Cylinder(0.26f, 0.01f, 10), {x, 0.009f, ROAD_WIDTH - 0.8f}, Shade(style.road, 0.75f))
             .Add(Mesh::Cylinder(0.2f, 0.012f, 10), {x, 0.01f, ROAD_WIDTH - 0.8f}, Shade(style.road, 0.85f));
     }
     // Arrows in the lane, pointing the way the traffic goes.
     for (float x = 7.0f; x < to; x += 12.0f) {
-        road.Add(Mesh::Plane({0.9f, 0.16f}), {x, 0.012f, 2.2f}, line);
-        road.AddPanel({x + 0.45f, 0.012f, 1.92f}, {x + 0.45f, 0.012f, 2.48f}, {x + 0.95f, 0.012f, 2.2f},
-                      {x + 0.95f, 0.012f, 2.2f}, line);
+        road.Add(Mesh::Plane({0.9f, 0.16f}), {x, 0.012f, 2.75f}, line);
+        road.AddPanel({x + 0.45f, 0.012f, 2.47f}, {x + 0.45f, 0.012f, 3.03f}, {x + 0.95f, 0.012f, 2.75f},
+                      {x + 0.95f, 0.012f, 2.75f}, line);
     }
+    // The centre line, dashed: the cars keep to the lane away from the lot.
+    for (float x = from + 0.6f; x < to; x += 2.0f) road.Add(Mesh::Plane({1.0f, 0.09f}), {x, 0.012f, 1.85f}, line);
     return road.Build();
 }
 
@@ -1028,9 +1042,19 @@ std::shared_ptr<const EnvironmentModels> BuildModels(const EnvironmentSkinStyle&
     models->kerb = Kerb(style);
     // Bay strips are scaled from their corner; the pattern material paints the bays.
     models->bayStrip = ModelBuilder().Add(Mesh::Plane({1.0f, 1.0f}), {0.5f, 0.0f, 0.5f}, style.bayLine).Build();
-    models->floor = ModelBuilder()
-                        .Add(Mesh::Plane({FLOOR_SIZE, FLOOR_SIZE}), {0, -0.01f, 0}, style.water.value_or(style.terrain))
-                        .Build();
+    // The floor leaves out the middle, where the lot and its roads always lie (those of a 5 x 6 lot,
+    // and the pavements beyond them for a smaller one): nothing shades the ground twice there.
+    const Color land = style.water.value_or(style.terrain);
+    const glm::vec2 low{-4.1f, -4.1f}, high{9.1f, 10.1f}, half{FLOOR_SIZE * 0.5f, FLOOR_SIZE * 0.5f};
+    ModelBuilder floor;
+    const auto area = [&](glm::vec2 from, glm::vec2 to) {
+        floor.Add(Mesh::Plane(to - from), {(from.x + to.x) * 0.5f, -0.01f, (from.y + to.y) * 0.5f}, land);
+    };
+    area({-half.x, -half.y}, {half.x, low.y});
+    area({-half.x, high.y}, {half.x, half.y});
+    area({-half.x, low.y}, {low.x, high.y});
+    area({high.x, low.y}, {half.x, high.y});
+    models->floor = floor.Build();
     for (int side = 0; side < 4; ++side) models->streets[side] = BuildStreet(style, side);
     models->props = BuildProps(style);
     models->glow = models->props.glow;
@@ -1214,8 +1238,8 @@ void BuildEnvironment(engine::GameObject& root, const EnvironmentModels& models)
         Child("LeftStreet", env->leftEnvironment, {-(0.25f + ROAD_WIDTH - STREET_EDGE), 0, 0}, {0, -90, 0}),
     };
     for (int side = 0; side < 4; ++side) {
-        Show(*streets[side], models.streets[side].lit, models.lit);
-        if (models.streets[side].glow) Show(*Child("Lights", streets[side]), models.streets[side].glow, models.glow);
+        for (const MeshRef& piece : models.streets[side].lit) Show(*Child("Piece", streets[side]), piece, models.lit);
+        for (const MeshRef& piece : models.streets[side].glow) Show(*Child("Lights", streets[side]), piece, models.glow);
     }
 
     // The roads run clockwise round the lot; each carries its exit trigger (fitted by the
@@ -1268,7 +1292,7 @@ void BuildEnvironment(engine::GameObject& root, const EnvironmentModels& models)
     const PropModels& props = models.props;
     engine::Transform* topStreet = streets[0];
     AddTrafficLight(topStreet, {TRAFFIC_LIGHT_X, 0.1f, 0.35f}, props);
-    AddArrowSign(topStreet, {ARROW_SIGN_X, 0.1f, 0.75f}, props, models.props.lampColors[1]);
+    AddArrowSign(topStreet, {ARROW_SIGN_X, 0.1f, 0.5f}, props, models.props.lampColors[1]);
     AddBuildingSign(topStreet, models.streets[0].signSpot, props);
     engine::Transform* rotor = Child("Rotor", topStreet, models.streets[0].rotorSpot);
     Show(*rotor, props.rotor, props.lit);
@@ -1297,11 +1321,13 @@ void BuildEnvironment(engine::GameObject& root, const EnvironmentModels& models)
     win->coinsText = Label("Coins", winCanvas, top, "", 70);
     win->getX3Button = UiChild<engine::Button>("GetX3", winCanvas, bottom, {400.0f, 130.0f});
     engine::GameObject& button = win->getX3Button->GetGameObject();
-    button.AddComponent<engine::Image>()->SetColor({0.2f, 0.75f, 0.3f, 1.0f});
+    auto* buttonImage = button.AddComponent<engine::Image>();
+    buttonImage->SetSpriteName("ui/button_green");
+    buttonImage->SetType(engine::Image::Type::Sliced);
     button.SetLayer(EnvironmentTemplates::WORLD_SPACE_BUTTON_LAYER);
     button.SetTag(EnvironmentTemplates::WORLD_SPACE_BUTTON_TAG);
     win->buttonCollider = button.AddComponent<engine::BoxCollider>();
-    win->videoImage = UiChild<engine::Image>("Video", &button.GetTransform(), {0.15f, 0.5f}, {80.0f, 80.0f});
+    win->videoImage = UiChild<engine::Image>("Video", &button.GetTransform(), middle, {80.0f, 80.0f});
     win->videoImage->SetSpriteName("ui/video");
     win->getX3ButtonText = Label("GetX3Text", &button.GetTransform(), middle, "GET x5", 56);
     win->noThanksText = Label("NoThanks", winCanvas, bottom, "NO, THANKS", 40);
@@ -1316,9 +1342,13 @@ std::string EnvironmentTemplates::TemplateName(int skinId) {
 }
 
 engine::TemplateRef EnvironmentTemplates::Make(const EnvironmentSkinStyle& style) {
-    std::shared_ptr<const EnvironmentModels> models = BuildModels(style);
-    return engine::MakeTemplate(TemplateName(style.id),
-                                [models](engine::GameObject& root) { BuildEnvironment(root, *models); });
+    // A place is modelled when it is first shown: a run sees one or two of the skins, and building
+    // them all would cost the start-up time and memory of every one.
+    auto models = std::make_shared<std::shared_ptr<const EnvironmentModels>>();
+    return engine::MakeTemplate(TemplateName(style.id), [style, models](engine::GameObject& root) {
+        if (!*models) *models = BuildModels(style);
+        BuildEnvironment(root, **models);
+    });
 }
 
 void EnvironmentTemplates::Register(Velnora::ContentLibrary& library, const EnvironmentSkinStyle& style) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -99,4 +100,36 @@ engine::Mesh ModelBuilder::Hull(const std::array<glm::vec3, 4>& bottom, const st
     }
     mesh.RecalculateBounds();
     return mesh;
+}
+
+std::vector<std::shared_ptr<const engine::Mesh>> ModelBuilder::SplitAlongX(const engine::Mesh& mesh, float from, float step,
+                                                                           int count) {
+    std::vector<engine::Mesh> pieces(static_cast<std::size_t>(std::max(count, 1)));
+    // Where each vertex went in each piece.
+    std::vector<std::vector<std::uint32_t>> moved(pieces.size(), std::vector<std::uint32_t>(mesh.positions.size(), UINT32_MAX));
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const float x = (mesh.positions[mesh.indices[t]].x + mesh.positions[mesh.indices[t + 1]].x +
+                         mesh.positions[mesh.indices[t + 2]].x) / 3.0f;
+        const auto at = static_cast<std::size_t>(
+            std::clamp(static_cast<int>(std::floor((x - from) / step)), 0, static_cast<int>(pieces.size()) - 1));
+        engine::Mesh& piece = pieces[at];
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::uint32_t index = mesh.indices[t + k];
+            std::uint32_t& target = moved[at][index];
+            if (target == UINT32_MAX) {
+                target = static_cast<std::uint32_t>(piece.positions.size());
+                piece.positions.push_back(mesh.positions[index]);
+                piece.normals.push_back(index < mesh.normals.size() ? mesh.normals[index] : glm::vec3(0, 1, 0));
+                piece.uvs.push_back(index < mesh.uvs.size() ? mesh.uvs[index] : glm::vec2(0.0f));
+                piece.colors.push_back(index < mesh.colors.size() ? mesh.colors[index] : engine::Color::White());
+            }
+            piece.indices.push_back(target);
+        }
+    }
+    std::vector<std::shared_ptr<const engine::Mesh>> result;
+    for (engine::Mesh& piece : pieces) {
+        piece.RecalculateBounds();
+        result.push_back(std::make_shared<const engine::Mesh>(std::move(piece)));
+    }
+    return result;
 }

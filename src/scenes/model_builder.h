@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -34,6 +35,11 @@ public:
     // A closed solid of six four-cornered faces between a bottom and a top ring of corners, each
     // ring running round in the same direction. Flat faces; faces of no area are left out.
     static engine::Mesh Hull(const std::array<glm::vec3, 4>& bottom, const std::array<glm::vec3, 4>& top);
+    // Cuts a long model into `count` pieces along x, `step` long from `from`: each triangle goes
+    // whole to the piece its centre lies in (the first and last pieces take what lies beyond).
+    // Drawn apart, the pieces out of the camera's sight are left out.
+    static std::vector<std::shared_ptr<const engine::Mesh>> SplitAlongX(const engine::Mesh& mesh, float from, float step,
+                                                                        int count);
 
 private:
     engine::Mesh mesh_;

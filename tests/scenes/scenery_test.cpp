@@ -88,6 +88,38 @@ TEST(ModelBuilderSolids, EveryFaceOfAFrustumLooksOutward) {
     }
 }
 
+// A long street is drawn in pieces: every triangle lands whole, with its colours, in the piece its
+// centre lies in, and nothing is lost or drawn twice.
+TEST(ModelBuilderSolids, SplittingAlongXKeepsEveryTriangleOnce) {
+    ModelBuilder model;
+    const engine::Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    for (int i = 0; i < 8; ++i)
+        model.Add(engine::Mesh::Box({0.5f, 1.0f, 0.5f}), {static_cast<float>(i) * 1.5f - 2.0f, 0.5f, 0.0f}, i % 2 ? red : blue);
+    model.Add(engine::Mesh::Box({20.0f, 0.1f, 1.0f}), {4.0f, 0.0f, 0.0f}, red);  // crosses every piece
+    const auto whole = model.Build();
+    const auto pieces = ModelBuilder::SplitAlongX(*whole, 0.0f, 4.0f, 3);
+    ASSERT_EQ(pieces.size(), 3u);
+    std::size_t triangles = 0;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const engine::Mesh& piece = *pieces[k];
+        ASSERT_EQ(piece.normals.size(), piece.positions.size());
+        ASSERT_EQ(piece.colors.size(), piece.positions.size());
+        triangles += piece.TriangleCount();
+        for (std::size_t t = 0; t < piece.TriangleCount(); ++t) {
+            const float x = (Corner(piece, t, 0).x + Corner(piece, t, 1).x + Corner(piece, t, 2).x) / 3.0f;
+            // The first piece takes what lies before it, the last what lies beyond.
+            if (k > 0) {
+                EXPECT_GE(x, 4.0f * static_cast<float>(k) - 1e-4f);
+            }
+            if (k + 1 < pieces.size()) {
+                EXPECT_LT(x, 4.0f * static_cast<float>(k + 1) + 1e-4f);
+            }
+        }
+    }
+    EXPECT_EQ(triangles, whole->TriangleCount());
+    EXPECT_EQ(pieces[0]->colors.front(), blue);
+}
+
 TEST(SceneryContent, NewSkinFieldsHaveDefaultsAndTheirErrorsNameTheField) {
     const std::string car =
         R"({"id": 1, "name": "A", "body": "#FF0000", "window": "#0000FF", "wheel": "#000000", "light": "#FFFF00",)"
@@ -246,8 +278,8 @@ TEST_F(SceneryTest, ThePropsStandInViewOnEveryLotSize) {
             root->GetComponent<EnvironmentController>()->Init(view.level, false);
             // The lamps of the light, the arrow board and the shop sign's board (its object's centre).
             const std::pair<const engine::Transform*, float> props[3] = {
-                {&root->GetComponentInChildren<TrafficLight>()->GetTransform(), 2.0f},
-                {&root->GetComponentInChildren<ArrowSign>()->GetTransform(), 1.4f},
+                {&root->GetComponentInChildren<TrafficLight>()->GetTransform(), 1.8f},
+                {&root->GetComponentInChildren<ArrowSign>()->GetTransform(), 1.1f},
                 {&root->GetComponentInChildren<BuildingSign>()->GetTransform(), 0.0f}};
             for (const auto& [prop, lift] : props) {
                 const glm::vec3 p = camera->WorldToScreenPoint(prop->Position() + glm::vec3(0.0f, lift, 0.0f));
@@ -280,7 +312,7 @@ TEST_F(SceneryTest, TheTownStandsOffTheRoadsAndIsCheapToDraw) {
             ++renderers;
             triangles += renderer->SharedMesh()->TriangleCount();
         }
-        EXPECT_LE(renderers, 60u);
+        EXPECT_LE(renderers, 80u);
         EXPECT_LE(triangles, 90000u);
         // The asphalt runs along its road's x, from the lot's side out along z.
         const engine::Transform* asphalt = env->topRoad->Find("Asphalt");
