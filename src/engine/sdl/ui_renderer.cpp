@@ -446,9 +446,29 @@ GLuint UiRenderer::TextureFor(const std::string& name, const Sprite& sprite) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.width, sprite.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload_.data());
+    // The smaller levels are averaged here rather than by glGenerateMipmap, which a software GL
+    // runs as draws it must first compile shaders for: that was most of the first frame's cost.
+    int width = sprite.width, height = sprite.height;
+    for (int level = 0;; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload_.data());
+        if (width == 1 && height == 1) break;
+        const int halfWidth = std::max(1, width / 2), halfHeight = std::max(1, height / 2);
+        for (int y = 0; y < halfHeight; ++y)
+            for (int x = 0; x < halfWidth; ++x)
+                for (int channel = 0; channel < 4; ++channel) {
+                    const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+                    const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+                    auto at = [&](int px, int py) {
+                        return static_cast<unsigned>(upload_[(static_cast<std::size_t>(py) * width + px) * 4 + channel]);
+                    };
+                    // Written in place: every source texel of this one lies at or after it.
+                    upload_[(static_cast<std::size_t>(y) * halfWidth + x) * 4 + channel] =
+                        static_cast<std::uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+                }
+        width = halfWidth;
+        height = halfHeight;
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
