@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "allocation_counter.h"
+#include "largest_level.h"
 #include "app/bot.h"
 #include "app/game_session.h"
 #include "app/headless_driver.h"
@@ -17,18 +18,7 @@
 
 namespace {
 
-// Index of the shipped level with the largest lot (most cars on a tie).
-int LargestLevel(const Velnora::LevelDatabase& database) {
-    int best = 0;
-    auto score = [&](int index) {
-        const Velnora::Level* level = database.GetLevel(index);
-        return static_cast<long long>(level->Size().x) * level->Size().y * 1000 +
-               static_cast<long long>(level->MovableObjects().size());
-    };
-    for (int i = 1; i < database.LevelsCount(); ++i)
-        if (score(i) > score(best)) best = i;
-    return best;
-}
+using bench::LargestLevel;
 
 struct Session {
     Session() : data(std::filesystem::temp_directory_path() / ("lotbreak-bench-" + std::to_string(::getpid()))) {

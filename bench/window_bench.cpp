@@ -17,6 +17,7 @@
 #include <epoxy/gl.h>
 
 #include "app/game_session.h"
+#include "largest_level.h"
 #include "app/headless_driver.h"
 #include "app/windowed_game.h"
 #include "engine/log.h"
@@ -48,18 +49,7 @@ GameSession::Options SessionOptions(glm::ivec2 size) {
     return options;
 }
 
-// Index of the shipped level with the largest lot (most cars on a tie).
-int LargestLevel(const Velnora::LevelDatabase& database) {
-    int best = 0;
-    auto score = [&](int index) {
-        const Velnora::Level* level = database.GetLevel(index);
-        return static_cast<long long>(level->Size().x) * level->Size().y * 1000 +
-               static_cast<long long>(level->MovableObjects().size());
-    };
-    for (int i = 1; i < database.LevelsCount(); ++i)
-        if (score(i) > score(best)) best = i;
-    return best;
-}
+using bench::LargestLevel;
 
 // One frame of the game on the largest level, drawn at the phone's 1080 x 1920 (and 540 x 960).
 void BM_RenderedFrameLargestLevel(benchmark::State& state) {

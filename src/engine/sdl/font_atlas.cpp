@@ -8,12 +8,11 @@
 
 #include "engine/font.h"
 #include "engine/log.h"
+#include "engine/utf8.h"
 
 namespace engine::sdl {
 
 namespace {
-
-constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
 // Beyond ASCII and Latin-1: dashes, quotes, arrows, stars and ticks the screens and the store use.
 constexpr std::array<int, 24> SYMBOLS = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026,
@@ -23,27 +22,6 @@ constexpr std::array<int, 24> SYMBOLS = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C,
 // Bitmap sizes tried in turn until every glyph fits.
 constexpr std::array<std::array<int, 2>, 3> ATLAS_SIZES = {{{1024, 1024}, {2048, 1024}, {2048, 2048}}};
 
-// The next code point of UTF-8 text, read the way engine::Font reads it (malformed bytes are
-// U+FFFD, one byte at a time), so both agree on every label.
-char32_t NextCodePoint(std::string_view text, std::size_t& at) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(at);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || at + length > text.size()) {
-        ++at;
-        return REPLACEMENT_CHARACTER;
-    }
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) {
-            ++at;
-            return REPLACEMENT_CHARACTER;
-        }
-        code = (code << 6) | (byte(at + i) & 0x3F);
-    }
-    at += length;
-    return code;
-}
 
 }  // namespace
 
