@@ -1104,6 +1104,17 @@ engine::Transform* LotCanvas(const char* name, engine::Transform* parent) {
     rect->SetPivot({0.0f, 0.0f});
     object.AddComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
     object.AddComponent<engine::CanvasGroup>();
+    // A dark glass over the lot, so the white lettering reads on every ground colour.
+    auto* backdropObject = engine::GameObject::Create("Backdrop", transform);
+    auto* backdropRect = backdropObject->AddComponent<engine::RectTransform>();
+    backdropRect->SetAnchorMin({0.0f, 0.0f});
+    backdropRect->SetAnchorMax({1.0f, 1.0f});
+    backdropRect->SetSizeDelta({-40.0f, -40.0f});
+    auto* backdrop = backdropObject->AddComponent<engine::Image>();
+    backdrop->SetSpriteName("ui/panel");
+    backdrop->SetType(engine::Image::Type::Sliced);
+    backdrop->SetColor({0.08f, 0.1f, 0.2f, 0.55f});
+    backdrop->SetRaycastTarget(false);
     return transform;
 }
 

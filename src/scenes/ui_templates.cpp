@@ -102,9 +102,15 @@ void BuildHud(engine::GameObject& hudObject, engine::TemplateRef coinPicture, Ve
 
     hud->safeAreaPanel = FullRect("SafeArea", panel);
     engine::Transform* safe = &hud->safeAreaPanel->GetGameObject().GetTransform();
-    // Under the row of the store button and the coin counter, so narrow screens keep them apart.
-    hud->levelText = Label(Rect("LevelText", safe, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -190}, {600, 110}), "LEVEL 1",
-                           72, engine::TextAnchor::MiddleCenter);
+    // Between the store button and the coin counter, on a pill of its own so it reads over the town.
+    auto* levelPill = Rect("LevelBackground", safe, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-20, -60}, {280, 100})
+                          ->GetGameObject()
+                          .AddComponent<engine::Image>();
+    levelPill->SetSpriteName("ui/pill");
+    levelPill->SetType(engine::Image::Type::Sliced);
+    levelPill->SetRaycastTarget(false);
+    hud->levelText = Label(Rect("LevelText", safe, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-20, -60}, {280, 100}), "LEVEL 1",
+                           52, engine::TextAnchor::MiddleCenter);
     engine::RectTransform* coins = Rect("Coins", safe, {1, 1}, {1, 1}, {1, 1}, {-40, -60}, {300, 100});
     // The counter sits on a dark pill, so it reads over any scenery.
     auto* pill = Rect("CoinsBackground", &coins->GetGameObject().GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {20, 0},
