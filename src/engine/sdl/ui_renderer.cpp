@@ -1,6 +1,7 @@
 #include "engine/sdl/ui_renderer.h"
 
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -360,7 +361,9 @@ void UiRenderer::AddFill(const Image& image, const glm::mat4& world, const Rect&
     float swept = amount * sweep.span;
     constexpr float TWO_PI = glm::two_pi<float>();
     constexpr float EPSILON = 1e-4f;
-    std::array<std::pair<float, glm::vec2>, 4> passed{};
+    // Unused slots sort last, so the whole array can be sorted.
+    std::array<std::pair<float, glm::vec2>, 4> passed;
+    passed.fill({std::numeric_limits<float>::infinity(), glm::vec2(0.0f)});
     int passedCount = 0;
     for (glm::vec2 squareCorner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
         glm::vec2 offset = squareCorner - sweep.centre;
@@ -369,8 +372,7 @@ void UiRenderer::AddFill(const Image& image, const glm::mat4& world, const Rect&
         if (along < 0.0f) along += TWO_PI;
         if (along > EPSILON && along < swept - EPSILON) passed[passedCount++] = {along, squareCorner};
     }
-    std::sort(passed.begin(), passed.begin() + passedCount,
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(passed.begin(), passed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     Corner centre = corner(sweep.centre);
     Corner previous = corner(RayToSquareEdge(sweep.centre, start));
