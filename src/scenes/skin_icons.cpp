@@ -163,7 +163,7 @@ std::shared_ptr<const engine::Mesh> SkinIcons::EnvironmentTile(const Environment
         for (float y = 0.3f; y < height - 0.15f; y += 0.35f)
             for (float x = -blockWidth[i] * 0.5f + 0.25f; x < blockWidth[i] * 0.5f - 0.15f; x += 0.35f)
                 model.Add(Mesh::Box({0.18f, 0.16f, 0.02f}), {blockX[i] + x, y, 0.895f},
-                          style.theme == EnvironmentSkinStyle::Theme::Neon ? pick(style.glowColors, lit++, style.glow)
+                          style.theme == EnvironmentSkinStyle::Theme::Night ? pick(style.glowColors, lit++, style.glow)
                                                                           : style.window);
     }
     // A tree in the corner.

@@ -41,7 +41,7 @@ struct CarSkinStyle {
 // palette (buildings, roofs, trees, street furniture, the obstacles).
 struct EnvironmentSkinStyle {
     // Neon is the older name of the night city.
-    enum class Theme { City, Park, Beach, Snow, Dunes, Night, Autumn, Harbour, Orbit, Neon = Night };
+    enum class Theme { City, Park, Beach, Snow, Dunes, Night, Autumn, Harbour, Orbit };
     enum class Plant { Bush, Flowers, Pine, Cactus, Palm, Crates, Crystals };
 
     int id = 0;
