@@ -4,11 +4,11 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <typeinfo>
 
 #include "engine/camera.h"
 #include "engine/canvas.h"
 #include "engine/canvas_group.h"
+#include "engine/canvas_walk.h"
 #include "engine/engine.h"
 #include "engine/event_handlers.h"
 #include "engine/execute_events.h"
@@ -29,11 +29,6 @@ struct CanvasRaycast {
     std::vector<RaycastResult>& results;
     int depth = 0;
 };
-
-glm::mat4 LocalMatrix(const Transform& transform) {
-    return glm::scale(glm::translate(glm::mat4(1.0f), transform.LocalPosition()) * glm::mat4_cast(transform.LocalRotation()),
-                      transform.LocalScale());
-}
 
 // Whether the ray meets the rectangle (in the space `world` maps to world space); if so, how far
 // along the ray and where.
@@ -56,44 +51,18 @@ bool HitRect(const glm::mat4& world, const Rect& rect, const CanvasRaycast& cast
     return rect.Contains(local);
 }
 
-// Walks a canvas subtree in draw order (parents before children, siblings in order), adding
-// every hit element.
-void Visit(Transform& node, const glm::mat4& world, const Rect& parentRect, GroupState groups, CanvasRaycast& cast) {
-    GameObject& object = node.GetGameObject();
-    if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
-    const Graphic* graphic = nullptr;
-    const RectTransform* rect = nullptr;
-    for (const auto& owned : object.Components()) {
-        const Component* component = owned.get();
-        // Rectangles are on every element: tell them by their exact type, which is cheaper than a cast.
-        if (typeid(*component) == typeid(RectTransform)) {
-            if (!rect) rect = static_cast<const RectTransform*>(component);
-        } else if (const auto* asGraphic = dynamic_cast<const Graphic*>(component)) {
-            if (!graphic) graphic = asGraphic;
-        } else if (const auto* group = dynamic_cast<const CanvasGroup*>(component)) {
-            if (group->Enabled()) groups = group->Apply(groups);
-        } else if (const auto* canvas = dynamic_cast<const Canvas*>(component)) {
-            if (!canvas->Enabled()) return;  // a disabled nested canvas hides its subtree
-        }
-    }
-    Rect own = rect ? rect->RectIn(parentRect) : Rect{};
-    if (graphic && graphic->Enabled()) {
+void RaycastCanvas(Canvas& canvas, CanvasRaycast& cast) {
+    std::size_t begin = cast.results.size();
+    // Every graphic counts for the depth order; only raycast targets with a rectangle are hit.
+    WalkCanvas(canvas, [&cast](const CanvasElement& element) {
         ++cast.depth;
         float distance = 0.0f;
         glm::vec3 point(0.0f);
-        if (rect && graphic->RaycastTarget() && groups.blocksRaycasts && HitRect(world, own, cast, distance, point))
-            cast.results.push_back({Ref<GameObject>(&object), distance, cast.screenPoint, point, cast.sortingOrder, cast.depth});
-    }
-    for (Transform* child : node.Children()) Visit(*child, world * LocalMatrix(*child), own, groups, cast);
-}
-
-void RaycastCanvas(Canvas& canvas, CanvasRaycast& cast) {
-    Transform& root = canvas.GetTransform();
-    Transform* above = root.Parent();
-    const RectTransform* parentRect = above ? above->GetGameObject().GetComponent<RectTransform>() : nullptr;
-    GroupState groups = above ? CanvasGroup::InheritedState(above->GetGameObject()) : GroupState{};
-    std::size_t begin = cast.results.size();
-    Visit(root, canvas.CanvasToWorldMatrix(), parentRect ? parentRect->Rect() : Rect{}, groups, cast);
+        if (element.rect && element.graphic.RaycastTarget() && element.groups.blocksRaycasts &&
+            HitRect(element.world, element.area, cast, distance, point))
+            cast.results.push_back({Ref<GameObject>(&element.object), distance, cast.screenPoint, point,
+                                    cast.sortingOrder, cast.depth});
+    });
     std::reverse(cast.results.begin() + static_cast<std::ptrdiff_t>(begin), cast.results.end());  // top-most first
 }
 

@@ -1,11 +1,10 @@
 #include "engine/sdl/ui_renderer.h"
 
 #include <algorithm>
-#include <limits>
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <typeinfo>
+#include <limits>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -13,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/canvas.h"
+#include "engine/canvas_walk.h"
 #include "engine/game_object.h"
 #include "engine/graphic.h"
 #include "engine/image.h"
@@ -69,11 +69,6 @@ void main() {
         fragColor = tint * coverage;
 }
 )";
-
-glm::mat4 LocalMatrix(const Transform& transform) {
-    return glm::scale(glm::translate(glm::mat4(1.0f), transform.LocalPosition()) * glm::mat4_cast(transform.LocalRotation()),
-                      transform.LocalScale());
-}
 
 // The part of `rect` a picture of the given aspect covers when fitted inside it, centred.
 Rect FitAspect(const Rect& rect, float aspect) {
@@ -245,43 +240,17 @@ void UiRenderer::BeginFrame() {
 // ---- walking the canvases ------------------------------------------------------------------
 
 void UiRenderer::CollectCanvas(Canvas& canvas) {
-    Transform& root = canvas.GetTransform();
-    Transform* above = root.Parent();
-    const RectTransform* parentRect = above ? above->GetGameObject().GetComponent<RectTransform>() : nullptr;
-    GroupState groups = above ? CanvasGroup::InheritedState(above->GetGameObject()) : GroupState{};
-    Visit(root, canvas.CanvasToWorldMatrix(), parentRect ? parentRect->Rect() : Rect{}, groups);
-}
-
-void UiRenderer::Visit(Transform& node, const glm::mat4& world, const Rect& parentRect, GroupState groups) {
-    // The same walk as the event system's raycast: parents under their children, siblings in order.
-    GameObject& object = node.GetGameObject();
-    if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
-    const Graphic* graphic = nullptr;
-    const RectTransform* rect = nullptr;
-    for (const auto& owned : object.Components()) {
-        const Component* component = owned.get();
-        if (typeid(*component) == typeid(RectTransform)) {
-            if (!rect) rect = static_cast<const RectTransform*>(component);
-        } else if (const auto* asGraphic = dynamic_cast<const Graphic*>(component)) {
-            if (!graphic) graphic = asGraphic;
-        } else if (const auto* group = dynamic_cast<const CanvasGroup*>(component)) {
-            if (group->Enabled()) groups = group->Apply(groups);
-        } else if (const auto* canvas = dynamic_cast<const Canvas*>(component)) {
-            if (!canvas->Enabled()) return;  // a disabled nested canvas hides its subtree
-        }
-    }
-    Rect own = rect ? rect->RectIn(parentRect) : Rect{};
-    if (graphic && graphic->Enabled() && rect) {
-        Color tint = graphic->GetColor();
-        glm::vec4 color(tint.r, tint.g, tint.b, tint.a * groups.alpha);
-        if (color.w > 0.0f) {
-            if (const auto* image = dynamic_cast<const Image*>(graphic))
-                AddImage(*image, world, own, color);
-            else if (const auto* text = dynamic_cast<const Text*>(graphic))
-                AddText(*text, world, own, color);
-        }
-    }
-    for (Transform* child : node.Children()) Visit(*child, world * LocalMatrix(*child), own, groups);
+    // The event system's walk too, so what is drawn is what the pointer hits.
+    WalkCanvas(canvas, [this](const CanvasElement& element) {
+        if (!element.rect) return;
+        Color tint = element.graphic.GetColor();
+        glm::vec4 color(tint.r, tint.g, tint.b, tint.a * element.groups.alpha);
+        if (color.w <= 0.0f) return;
+        if (const auto* image = dynamic_cast<const Image*>(&element.graphic))
+            AddImage(*image, element.world, element.area, color);
+        else if (const auto* text = dynamic_cast<const Text*>(&element.graphic))
+            AddText(*text, element.world, element.area, color);
+    });
 }
 
 // ---- images --------------------------------------------------------------------------------

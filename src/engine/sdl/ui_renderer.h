@@ -80,7 +80,6 @@ private:
 
     void BeginFrame();
     void CollectCanvas(Canvas& canvas);
-    void Visit(Transform& node, const glm::mat4& world, const Rect& parentRect, GroupState groups);
     void AddImage(const Image& image, const glm::mat4& world, const Rect& rect, const glm::vec4& color);
     void AddText(const Text& text, const glm::mat4& world, const Rect& rect, const glm::vec4& color);
     void AddFill(const Image& image, const glm::mat4& world, const Rect& rect, const glm::vec4& color, Kind kind,
