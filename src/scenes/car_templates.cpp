@@ -19,6 +19,7 @@
 #include "level/level_database.h"
 #include "level/movable_object.h"
 #include "scenes/model_builder.h"
+#include "scenes/palette.h"
 #include "scenes/skin_styles.h"
 
 namespace {
@@ -37,13 +38,6 @@ const Color HUB{0.78f, 0.8f, 0.83f, 1.0f};
 const Color DARK{0.12f, 0.12f, 0.14f, 1.0f};
 const Color SIREN_RED{0.95f, 0.15f, 0.15f, 1.0f};
 const Color SIREN_BLUE{0.2f, 0.42f, 1.0f, 1.0f};
-
-Color Shade(const Color& color, float factor) {
-    return {std::clamp(color.r * factor, 0.0f, 1.0f), std::clamp(color.g * factor, 0.0f, 1.0f),
-            std::clamp(color.b * factor, 0.0f, 1.0f), color.a};
-}
-
-Color Mix(const Color& from, const Color& to, float t) { return Color::LerpUnclamped(from, to, t); }
 
 enum class Kind { Car, Van, Bus };
 

@@ -31,6 +31,7 @@
 #include "presentation/rotate.h"
 #include "presentation/traffic_light.h"
 #include "scenes/model_builder.h"
+#include "scenes/palette.h"
 #include "scenes/skin_styles.h"
 
 namespace {
@@ -77,13 +78,6 @@ const Color DARK{0.16f, 0.17f, 0.19f, 1.0f};
 const Color METAL{0.55f, 0.58f, 0.62f, 1.0f};
 
 // ---- colours and chance ---------------------------------------------------------------------
-
-Color Shade(const Color& color, float factor) {
-    return {std::clamp(color.r * factor, 0.0f, 1.0f), std::clamp(color.g * factor, 0.0f, 1.0f),
-            std::clamp(color.b * factor, 0.0f, 1.0f), color.a};
-}
-
-Color Mix(const Color& from, const Color& to, float t) { return Color::LerpUnclamped(from, to, t); }
 
 // A small repeatable sequence, so a skin's town looks the same every time it is built.
 class Dice {

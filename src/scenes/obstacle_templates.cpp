@@ -17,6 +17,7 @@
 #include "gameplay/obstacle_collision_particle.h"
 #include "gameplay/obstacle_controller.h"
 #include "scenes/model_builder.h"
+#include "scenes/palette.h"
 #include "scenes/skin_styles.h"
 
 namespace {
@@ -33,16 +34,6 @@ constexpr float BARRIER_SLIDE = 0.5f;
 const glm::vec3 ARM_CLOSED{0.0f, 0.0f, 0.0f};
 const glm::vec3 ARM_OPEN{-1.0f, 0.0f, 0.0f};
 const Color DARK{0.14f, 0.15f, 0.17f, 1.0f};
-
-Color Shade(const Color& color, float factor) {
-    return {std::clamp(color.r * factor, 0.0f, 1.0f), std::clamp(color.g * factor, 0.0f, 1.0f),
-            std::clamp(color.b * factor, 0.0f, 1.0f), color.a};
-}
-
-// Colour i of a skin's list, wrapping round; `fallback` for an empty list.
-Color Nth(const std::vector<Color>& colors, std::size_t i, const Color& fallback) {
-    return colors.empty() ? fallback : colors[i % colors.size()];
-}
 
 std::shared_ptr<engine::Material> LitMaterial() { return std::make_shared<engine::Material>("lit"); }
 

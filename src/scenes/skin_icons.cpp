@@ -14,6 +14,7 @@
 #include "scenes/skin_styles.h"
 #include "scenes/sprite_painter.h"
 #include "scenes/ui_sprites.h"
+#include "scenes/palette.h"
 
 namespace {
 
@@ -27,10 +28,6 @@ const char* Suffix(SkinIcons::Variant variant) {
         case SkinIcons::Variant::Preview: return "_preview";
     }
     return "";
-}
-
-engine::Color Darker(const engine::Color& color, float factor) {
-    return {color.r * factor, color.g * factor, color.b * factor, color.a};
 }
 
 // The three pictures of a photographed model: the preview, the icon scaled down from it, and
@@ -72,7 +69,7 @@ Photos Photograph(const Mesh& model, const SnapshotView& view, const UiSpriteSty
     SpritePainter icon(style.storeIconSize, style.storeIconSize, 1.0f);
     icon.Draw(*preview, {0.0f, 0.0f}, static_cast<float>(style.storeIconSize) / static_cast<float>(style.storePreviewSize));
     photos.icon = icon.Share();
-    photos.locked = std::make_shared<const engine::Sprite>(LockedLook(*photos.icon, Darker(style.grey.dark, 0.55f), padlock));
+    photos.locked = std::make_shared<const engine::Sprite>(LockedLook(*photos.icon, Shade(style.grey.dark, 0.55f), padlock));
     photos.preview = std::move(preview);
     return photos;
 }
@@ -131,9 +128,6 @@ std::string SkinIcons::EnvironmentName(int skinId, Variant variant) {
 }
 
 std::shared_ptr<const engine::Mesh> SkinIcons::EnvironmentTile(const EnvironmentSkinStyle& style) {
-    const auto pick = [](const std::vector<engine::Color>& colors, std::size_t i, const engine::Color& fallback) {
-        return colors.empty() ? fallback : colors[i % colors.size()];
-    };
     ModelBuilder model;
     // The slab of ground, the road along its near edge with its dashes, the kerb between.
     model.Add(Mesh::RoundedBox({4.0f, 0.3f, 4.0f}, 0.08f), {0, -0.15f, 0}, style.ground);
@@ -144,10 +138,10 @@ std::shared_ptr<const engine::Mesh> SkinIcons::EnvironmentTile(const Environment
     // Parking bays: the lines between them, and a cone in one.
     for (float x = -1.5f; x < 1.6f; x += 1.0f) model.Add(Mesh::Box({0.06f, 0.012f, 1.2f}), {x, 0.006f, 0.0f}, style.bayLine);
     model.Add(Mesh::Box({3.1f, 0.012f, 0.06f}), {0, 0.006f, 0.6f}, style.bayLine);
-    const engine::Color cone = pick(style.coneColors, 0, style.prop);
+    const engine::Color cone = Nth(style.coneColors, 0, style.prop);
     model.Add(Mesh::Box({0.34f, 0.03f, 0.34f}), {1.0f, 0.015f, 0.0f}, cone)
         .Add(Mesh::Cone(0.14f, 0.42f, 16), {1.0f, 0.24f, 0.0f}, cone)
-        .Add(Mesh::Cylinder(0.1f, 0.05f, 16), {1.0f, 0.22f, 0.0f}, pick(style.coneColors, 1, style.roadLine));
+        .Add(Mesh::Cylinder(0.1f, 0.05f, 16), {1.0f, 0.22f, 0.0f}, Nth(style.coneColors, 1, style.roadLine));
     // Town blocks along the far edge, in the skin's colours and (tamed) heights, windows towards
     // the lot.
     const float blockX[2] = {-1.15f, 0.35f};
@@ -157,20 +151,20 @@ std::shared_ptr<const engine::Mesh> SkinIcons::EnvironmentTile(const Environment
         const engine::Color& color = style.blockColors[i % style.blockColors.size()];
         model.Add(Mesh::Box({blockWidth[i], height, 0.9f}), {blockX[i], height * 0.5f, 1.35f}, color);
         model.Add(Mesh::Box({blockWidth[i] - 0.16f, 0.05f, 0.74f}), {blockX[i], height + 0.025f, 1.35f},
-                  pick(style.roofColors, i, style.kerb));
+                  Nth(style.roofColors, i, style.kerb));
         // Night scenery keeps its windows lit.
         std::size_t lit = i;
         for (float y = 0.3f; y < height - 0.15f; y += 0.35f)
             for (float x = -blockWidth[i] * 0.5f + 0.25f; x < blockWidth[i] * 0.5f - 0.15f; x += 0.35f)
                 model.Add(Mesh::Box({0.18f, 0.16f, 0.02f}), {blockX[i] + x, y, 0.895f},
-                          style.theme == EnvironmentSkinStyle::Theme::Night ? pick(style.glowColors, lit++, style.glow)
+                          style.theme == EnvironmentSkinStyle::Theme::Night ? Nth(style.glowColors, lit++, style.glow)
                                                                           : style.window);
     }
     // A tree in the corner.
-    const engine::Color leaves = pick(style.leafColors, 0, style.propAccent);
+    const engine::Color leaves = Nth(style.leafColors, 0, style.propAccent);
     model.Add(Mesh::Cylinder(0.07f, 0.5f, 10), {1.45f, 0.25f, 1.4f}, style.trunk)
         .Add(Mesh::Sphere(0.38f, 14, 8), {1.45f, 0.72f, 1.4f}, leaves)
-        .Add(Mesh::Sphere(0.26f, 12, 6), {1.3f, 0.95f, 1.3f}, pick(style.leafColors, 1, leaves));
+        .Add(Mesh::Sphere(0.26f, 12, 6), {1.3f, 0.95f, 1.3f}, Nth(style.leafColors, 1, leaves));
     return model.Build();
 }
 
