@@ -3,12 +3,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include <glm/vec2.hpp>
 
 #include "engine/engine.h"
 #include "engine/input.h"
+
+// This test means to provoke error lines containing `fragment` (any number of them). Every other
+// error line logged during a test fails it when it ends.
+void ExpectErrorLines(std::string_view fragment);
 
 // An engine configuration for tests: seeded, preferences in memory.
 inline engine::EngineConfig TestConfig(std::uint32_t seed = 1) {

@@ -1,9 +1,12 @@
 #include "app/bot.h"
 
+#include <string>
+
 #include <glm/geometric.hpp>
 
 #include "app/lot_view.h"
 #include "engine/camera.h"
+#include "engine/log.h"
 #include "engine/screen.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_controller.h"
@@ -93,11 +96,18 @@ bool Bot::SwipeNextCar() {
         next_ = 0;
         barrierShut_.clear();
         solvedLevel_ = level;
+        planned_ = false;
     }
     const Lot::State now = LotView::Observe(*lot_, *level);
     if (Lot::CarsLeft(now) == 0) return driver_.Frames(1);  // every car is on its way out
     if (next_ >= plan_.size() || now != expected_) {
         // The first look at this lot, or it does not stand as planned: plan from what is there.
+        if (planned_) {
+            ++replans_;
+            engine::Log::Warning("[Bot] the lot does not stand as planned before swipe " + std::to_string(next_ + 1) +
+                                 ": planning again");
+        }
+        planned_ = true;
         SwipeSolverOptions options;
         options.shortest = false;
         plan_ = SolveSwipes(*lot_, now, options).swipes;

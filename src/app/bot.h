@@ -25,6 +25,9 @@ public:
     // How long the bot looks at the start and win screens before it taps them, and at a new
     // level before its first swipe (0: at once).
     void SetScreenPause(double seconds) { screenPauseFrames_ = static_cast<int>(seconds / HeadlessDriver::FRAME); }
+    // How often a lot did not stand as the solver had planned after a swipe, so the bot planned
+    // again: a swipe that played out differently in the game than in the solver's rule.
+    int Replans() const { return replans_; }
 
 private:
     bool Act();
@@ -38,6 +41,8 @@ private:
     std::size_t next_ = 0;
     Lot::State expected_;              // how the lot should stand before plan_[next_]
     std::map<int, bool> barrierShut_;  // barrier -> its arm blocked when last looked at
+    bool planned_ = false;  // a plan has been made for solvedLevel_
+    int replans_ = 0;
     int screenPauseFrames_ = 0;
     int screenFramesSeen_ = 0;
     const Velnora::Level* levelLookedAt_ = nullptr;

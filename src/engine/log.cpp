@@ -14,6 +14,7 @@ struct LogState {
     std::mutex mutex;
     std::deque<LogLine> lines;  // the newest MAX_KEPT_LINES lines
     bool echo = true;
+    std::function<void(const LogLine&)> observer;
 };
 
 LogState& State() {
@@ -60,6 +61,7 @@ void Log::Write(LogLevel level, std::string_view text, LogStyle style) {
                      suffix.c_str());
     }
     state.lines.push_back(LogLine{level, std::string(text), std::move(style)});
+    if (state.observer) state.observer(state.lines.back());
     if (state.lines.size() > MAX_KEPT_LINES) state.lines.pop_front();
 }
 
@@ -89,6 +91,12 @@ int Log::Count(std::string_view fragment) {
 }
 
 bool Log::Contains(std::string_view fragment) { return Count(fragment) > 0; }
+
+void Log::SetObserver(std::function<void(const LogLine&)> observer) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.observer = std::move(observer);
+}
 
 void Log::SetEchoToStderr(bool echo) {
     LogState& state = State();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ public:
     static void Clear();
     static bool Contains(std::string_view fragment);
     static int Count(std::string_view fragment);
+
+    // Sees every line as it is written, whatever Clear() does to the sink later (the test
+    // runner checks that no case ends with an error it did not expect). Called under the log's
+    // lock, from the writing thread: keep it short. An empty function removes it.
+    static void SetObserver(std::function<void(const LogLine&)> observer);
 
     static void SetEchoToStderr(bool echo);
     static bool EchoToStderr();

@@ -6,6 +6,7 @@
 #include "engine/prefs.h"
 #include "store/store_controller.h"
 #include "store/store_test_support.h"
+#include "test_support.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ TEST_F(AdsTest, SecondInitIsRefusedAndChangesNothing) {
 }
 
 TEST_F(AdsTest, MissingSettingsLeaveEveryFormatAnsweringNo) {
+    ExpectErrorLines("[AdsManager]: Settings don't exist!");
     StartUp(nullptr);
     EXPECT_TRUE(engine::Log::Contains("[AdsManager]: Settings don't exist!"));
     Results interstitial, rewarded;
@@ -103,6 +105,7 @@ TEST_F(AdsTest, MissingSettingsLeaveEveryFormatAnsweringNo) {
 }
 
 TEST_F(AdsTest, MissingCanvasIsAnErrorAndShowsStillAnswer) {
+    ExpectErrorLines("[AdsManager]: Dummy controller can't be null!");
     StartUp(DummySettings(), true, /*withCanvas=*/false);
     EXPECT_TRUE(engine::Log::Contains("[AdsManager]: Dummy controller can't be null!"));
     game->RunSeconds(1.1);
@@ -116,6 +119,7 @@ TEST_F(AdsTest, MissingCanvasIsAnErrorAndShowsStillAnswer) {
 }
 
 TEST_F(AdsTest, AllFormatsDisabledLoadAtOnceAndNeverShow) {
+    ExpectErrorLines("[Floating Message]: ShowMessage() method has called, but module isn't initialized!");
     auto settings = DummySettings();
     settings->bannerType = settings->interstitialType = settings->rewardedVideoType = AdvertisingModules::Disable;
     StartUp(settings);

@@ -83,7 +83,8 @@ int ShippedLevelsCount() {
 }
 
 // The bot clears each shipped level, started on its own, with no error line: every swipe the
-// solver plans (slides partway, waits for a barrier) plays out in the game as planned.
+// solver plans (slides partway, waits for a barrier) plays out in the game as planned, so the bot
+// never has to plan again.
 class HeadlessPlayShippedLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(HeadlessPlayShippedLevel, TheBotClearsIt) {
@@ -97,8 +98,10 @@ TEST_P(HeadlessPlayShippedLevel, TheBotClearsIt) {
     GameController::SetCurrentLevelId(level);
     GameController::StartLevel(level, true);
     HeadlessDriver budget(game, 60LL * 150);  // well over the time a level takes
-    Bot(budget).Play([&] { return GameController::CurrentLevelId() > level; });
+    Bot bot(budget);
+    bot.Play([&] { return GameController::CurrentLevelId() > level; });
     EXPECT_EQ(GameController::CurrentLevelId(), level + 1);
+    EXPECT_EQ(bot.Replans(), 0);
     EXPECT_EQ(ErrorLines(), 0);
 }
 

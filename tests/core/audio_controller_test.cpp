@@ -171,6 +171,8 @@ TEST(AudioControllerTest, ASecondInitIsRefusedAndChangesNothing) {
 }
 
 TEST(AudioControllerTest, MissingSettingsOrClipsAreLoggedAndPlayNothing) {
+    ExpectErrorLines("[AudioController]: Audio Settings is NULL!");
+    ExpectErrorLines("[AudioController]: Audio clip is null");
     GameRun run;
     engine::Log::Clear();
     run.controller.Init(nullptr, run.target);

@@ -128,6 +128,9 @@ TEST_F(InitialiserTest, FrameRateFollowsTheDisplayOnlyWhenAsked) {
 }
 
 TEST_F(InitialiserTest, DataAssetsAndTemplatesReportMissingEntriesAndGoOn) {
+    ExpectErrorLines("[Initialiser]: Custom prefab can't be null!");
+    ExpectErrorLines("[Initialiser]: Object plain should implement IInitialized interface!");
+    ExpectErrorLines("[Initialiser]: Scriptable object can't be null!");
     Write("colors.json", R"({"kind": "ColorDebugSettings", "colorInfos": [
         {"colorEnum": "WarmOrange", "colorValue": "#F5A04A"}, {"colorEnum": "VeryLightYellow", "colorValue": "#FFFEB7"},
         {"colorEnum": "Turquoise", "colorValue": "#40E0D0"}, {"colorEnum": "DirtyViollet", "colorValue": "#7A5C8A"}]})");

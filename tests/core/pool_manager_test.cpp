@@ -57,6 +57,7 @@ TEST_F(PoolManagerTest, StartRegistersAndFillsThePoolsConfiguredInTheScene) {
 }
 
 TEST_F(PoolManagerTest, AddingANameTwiceLogsAndReturnsTheFirstPool) {
+    ExpectErrorLines("[Pool manager] Adding a new pool failed.");
     GameObject::Create("PoolManager")->AddComponent<PoolManager>();
     Pool* first = PoolManager::AddPool(PoolSettings("Movable_1x2", carA, 2, true));
     ASSERT_NE(first, nullptr);
@@ -137,6 +138,7 @@ TEST_F(PoolManagerTest, TheInstanceGoesWithItsManagerAndWithTheEngine) {
 }
 
 TEST_F(PoolManagerTest, EditorHelpersForwardToThePoolAtThatPosition) {
+    ExpectErrorLines("[PoolManager] There's not attached prefab at pool: \"Cars\"");
     auto* manager = GameObject::Create("PoolManager")->AddComponent<PoolManager>();
     PoolSettings cars("Cars", nullptr, 1, true);
     cars.type = Pool::PoolType::Multi;

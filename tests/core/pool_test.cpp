@@ -238,6 +238,7 @@ TEST_F(PoolTest, HooksSeeEveryNewCopyAndClearDestroysThemAll) {
 }
 
 TEST_F(PoolTest, SinglePoolWithoutTemplateLogsAndGivesNothingOnEveryRequest) {
+    ExpectErrorLines("[PoolManager] There's no attached prefab at pool: \"Empty\"");
     const std::string error = "[PoolManager] There's no attached prefab at pool: \"Empty\"";
     Pool pool(PoolSettings("Empty", nullptr, 3, true));
     EXPECT_EQ(pool.GetPooledObject(), nullptr);
@@ -248,6 +249,7 @@ TEST_F(PoolTest, SinglePoolWithoutTemplateLogsAndGivesNothingOnEveryRequest) {
 }
 
 TEST_F(PoolTest, MultiPoolSkipsAnEntryWithoutTemplate) {
+    ExpectErrorLines("[PoolManager] There's not attached prefab at pool: \"Mixed\"");
     Pool pool(MultiSettings("Mixed", {{a, 50, false}, {nullptr, 50, false}}, 2));
     pool.Initialize();
     EXPECT_EQ(ErrorCount("[PoolManager] There's not attached prefab at pool: \"Mixed\""), 1);
@@ -282,6 +284,7 @@ struct DrawCase {
 class PoolDrawTest : public PoolTest, public ::testing::WithParamInterface<DrawCase> {};
 
 TEST_P(PoolDrawTest, DrawPicksTheFirstEntryWhoseRunningSumReachesIt) {
+    ExpectErrorLines("is out of weights sum range at pool");
     const DrawCase& c = GetParam();
     Pool pool(MultiSettings("Cars", {{a, c.firstWeight, false}, {b, c.secondWeight, false}}));
     EXPECT_EQ(pool.TemplateIndexForDraw(c.draw), c.expectedIndex);

@@ -15,6 +15,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/statics.h"
+#include "test_support.h"
 
 using Velnora::SerializationError;
 using Velnora::Serializer;
@@ -254,6 +255,7 @@ TEST_F(SerializerTest, XmlDocumentHasOneElementPerFieldWithEscapedText) {
 }
 
 TEST_P(SerializerForm, MissingFileGivesAFreshRecordAndTheLogLine) {
+    ExpectErrorLines("does not exist.");
     const engine::LogLevel level = GetParam() == Type::Xml ? engine::LogLevel::Error : engine::LogLevel::Warning;
     Everything fresh = Serializer::DeserializeFromPDP<Everything>("missing.dat", GetParam());
     EXPECT_EQ(fresh, Everything{});
@@ -269,6 +271,7 @@ TEST_P(SerializerForm, MissingFileGivesAFreshRecordAndTheLogLine) {
 }
 
 TEST_F(SerializerTest, UnknownTypeValueIsLoggedAndUsesBinary) {
+    ExpectErrorLines("Serialization type is not found.");
     const auto unknown = static_cast<Type>(2);
     Serializer::SerializeToPDP(Filled(), "save.dat", unknown);
     ASSERT_EQ(engine::Log::Lines().size(), 1u);

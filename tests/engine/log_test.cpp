@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "test_support.h"
 
 TEST(Log, SinkKeepsLinesWithTheirLevel) {
+    ExpectErrorLines("[Test]: broken");
     engine::Log::Clear();
     engine::Log::Info("[Test]: hello");
     engine::Log::Warning("[Test]: careful");

@@ -127,6 +127,8 @@ const struct DamageCase {
 } DAMAGE_CASES[] = {{"a text file", false}, {"a database with a scrambled page", true}};
 
 TEST(PrefsSqliteStore, DamagedFileIsMovedAsideAndAFreshFileStarts) {
+    ExpectErrorLines("is not a usable preferences database");
+    ExpectErrorLines("[Prefs]: the damaged preferences were kept as");
     for (const DamageCase& damage : DAMAGE_CASES) {
         SCOPED_TRACE(damage.name);
         TempFolder folder;
@@ -163,6 +165,8 @@ TEST(PrefsSqliteStore, DamagedFileIsMovedAsideAndAFreshFileStarts) {
 }
 
 TEST(PrefsSqliteStore, UnusablePathKeepsPreferencesInMemory) {
+    ExpectErrorLines("[Prefs]: could not open");
+    ExpectErrorLines("[Prefs]: preferences are kept in memory");
     TempFolder folder;
     fs::path file = folder.Path() / "prefs.sqlite";
     fs::create_directory(file);  // a folder where the file should be cannot be opened as a database

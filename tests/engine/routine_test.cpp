@@ -146,6 +146,7 @@ TEST_F(RoutineTest, RoutineMayStopItselfAndCannotStartOnAnInactiveObject) {
 }
 
 TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine) {
+    ExpectErrorLines("[Routine]: stopped by an exception: boom");
     auto throwing = []() -> Routine {
         co_await NextFrame{};
         throw std::runtime_error("boom");

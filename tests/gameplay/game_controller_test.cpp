@@ -16,6 +16,7 @@
 #include "services/saved_game_manager.h"
 #include "store/car_skin_product.h"
 #include "store/environment_skin_product.h"
+#include "test_support.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ TEST_F(GameControllerTest, TheRandomDrawCoversTheLaterLevelsAndNeverRepeats) {
 
 // The level loader refuses fewer than four levels; the flow still never loops forever on them.
 TEST_F(GameControllerTest, TooFewLevelsForTheDrawStayOnTheLastOne) {
+    ExpectErrorLines("[GameController]: no level 0 in the level database");
     for (int levels : {3, 2, 1, 0}) {
         SCOPED_TRACE(levels);
         Start(levels);

@@ -20,6 +20,7 @@
 #include "presentation/camera_controller.h"
 #include "presentation/environment_controller.h"
 #include "store/store_test_support.h"
+#include "test_support.h"
 
 // A small game scene for the level flow: the store of the test catalogue, whose skins name the
 // templates registered here (a car "<skin>/Car" of footprint 1 x 2, a van "<skin>/Van" of 1 x 3, a
@@ -34,7 +35,12 @@ public:
         int angle = 0;
     };
 
-    explicit LevelFlowScene(bool persistentPrefs = false) { Restart(persistentPrefs); }
+    explicit LevelFlowScene(bool persistentPrefs = false) {
+        // The scene has no sound and no coins: the cues and the coin rain say so.
+        ExpectErrorLines("[AudioController]: Audio clip is null");
+        ExpectErrorLines("[CoinsRain]: no pool \"coins\"");
+        Restart(persistentPrefs);
+    }
 
     // A fresh engine on the same data folder, before any level is added.
     void Restart(bool persistentPrefs = false) {

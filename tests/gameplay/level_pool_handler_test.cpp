@@ -17,7 +17,11 @@ namespace {
 
 class LevelPoolHandlerTest : public ::testing::Test {
 protected:
-    LevelPoolHandlerTest() { engine::Log::Clear(); }
+    LevelPoolHandlerTest() {
+        engine::Log::Clear();
+        // Pools only: the game flow has no level to show.
+        ExpectErrorLines("[GameController]: no level 0 in the level database");
+    }
 
     // The scene past its start-up, which builds the pools.
     void Start() {
@@ -36,6 +40,7 @@ protected:
 };
 
 TEST_F(LevelPoolHandlerTest, EveryKindGetsAPoolOfFiveFromTheSelectedSkinsAndEqualFootprintsShareOne) {
+    ExpectErrorLines("Name \"Movable_1x2\" already exists");
     const MovableObject* taxi = scene.AddMovableKind("Taxi", 0, {1, 2});  // the car's footprint again
     Start();
     EXPECT_EQ(PoolManager::GetPoolByName("Obstacle_0"), &LevelPoolHandler::GetObstaclePool(*scene.cone));
@@ -53,6 +58,7 @@ TEST_F(LevelPoolHandlerTest, EveryKindGetsAPoolOfFiveFromTheSelectedSkinsAndEqua
 }
 
 TEST_F(LevelPoolHandlerTest, ReturningDeactivatesDeletingDestroysEachSharedPoolOnce) {
+    ExpectErrorLines("Name \"Movable_1x2\" already exists");
     scene.AddMovableKind("Taxi", 0, {1, 2});
     Start();
     for (const auto& [kind, pool] : LevelPoolHandler::MovablePools()) pool->GetPooledObject(true);

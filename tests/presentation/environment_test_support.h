@@ -185,7 +185,11 @@ protected:
         game->SetActive(false);
         game->AddComponent<GameController>();
         game->SetActive(true);
-        engine.RunFrame();  // the game flow starts: no environment skin selected yet
+        // The game flow starts before it has levels or an environment skin, and says so; the
+        // fixture hands it the level and the skin next.
+        ExpectErrorLines("[GameController]: no level 0 in the level database");
+        ExpectErrorLines("[LevelController]: the selected environment skin has no environment");
+        engine.RunFrame();
 
         camera = engine::GameObject::Create("Camera");
         camera->SetTag(engine::Camera::MAIN_CAMERA_TAG);

@@ -83,6 +83,10 @@ engine::TemplateRef CarTemplate(const std::string& name, float length) {
 class TutorialControllerTest : public ::testing::Test {
 protected:
     TutorialControllerTest() {
+        // The lot without scenery, obstacles or sound: the game says what it has not got.
+        ExpectErrorLines("[AudioController]: Audio clip is null");
+        ExpectErrorLines("[LevelController]: the selected environment skin has no environment");
+        ExpectErrorLines("[PoolManager] There's no attached prefab at pool: \"Obstacle_");
         engine::Screen::SetSize(1080, 1920);
         prefs = Velnora::PrefsSettings::FromContent(
             engine::ContentNode::LoadFile(std::string(LOTBREAK_TEST_CONTENT_DIR) + "/settings.json", "settings.json"));

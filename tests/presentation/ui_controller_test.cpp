@@ -183,6 +183,7 @@ TEST_F(UIControllerTest, WideScreensMatchTheCanvasHeight) {
 }
 
 TEST_F(UIControllerTest, DeveloperLevelJumpsWaitUntilTheWinScreenIsLeft) {
+    ExpectErrorLines("[GameController]: no level");
     Build();
     GameController::SetCurrentLevelId(5);
     GameController::SetActualLevelId(5);

@@ -16,6 +16,7 @@ namespace {
 // The cloud save with the real game flow, store model and sound: a reinstall on a signed-in
 // account puts the account's values where the game keeps them.
 TEST(CloudSaveWithTheGame, ReinstallRestoresIntoTheGameFlowStoreAndSound) {
+    ExpectErrorLines("[LevelController]: the selected environment skin has no environment");
     CloudAccount account;
     account.WriteRecord("settings_CoinsCountID", "250");
     account.WriteRecord("settings_CarSkinID", "2");

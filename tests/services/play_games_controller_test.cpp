@@ -499,6 +499,7 @@ TEST_F(CloudSave, CompletedAchievementsInTheTableRestoreOwnedSkinsOnce) {
 }
 
 TEST_F(CloudSave, LeaderboardPostsAreBoundedAndNeedSignIn) {
+    ExpectErrorLines("Unable to post new score to leaderboard");
     struct Case {
         bool signedIn;
         std::int64_t score;

@@ -14,6 +14,7 @@
 #include "store/car_skin_product.h"
 #include "store/environment_skin_product.h"
 #include "store/store_test_support.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -82,6 +83,7 @@ TEST_F(StoreTest, FirstStartOwnsAndSelectsTheDefaultsAndWritesTheFileWhichTheNex
 
 // The defaults are unlocked in catalogue order, each one selected in turn.
 TEST_F(StoreTest, FirstStartWithOtherDefaults) {
+    ExpectErrorLines("[Store Module]: No default skins was found.");
     struct Case {
         const char* name;
         const char* products;
@@ -156,6 +158,7 @@ TEST_F(StoreTest, CoinsTabAndPlaceholderCannotBeBought) {
 }
 
 TEST_F(StoreTest, AnEnvironmentSkinIsAppliedOnTheFrameAfterItsUnlock) {
+    ExpectErrorLines("[LevelController]: the selected environment skin has no environment");
     Start();
     StoreProduct* park = StoreController::GetProduct(11);
     park->Unlock();
@@ -230,6 +233,7 @@ TEST_F(StoreTest, QuitAndDestructionSaveTheSelection) {
 }
 
 TEST_F(StoreTest, SelectionFromTheCloudTakesAnyIdRaisesTheEventAndDoesNotSave) {
+    ExpectErrorLines("Product with id: ");
     Start();
     std::vector<std::int32_t> screen;
     StoreController::SetNewSkinSelectedHook([&](StoreProduct& product) { screen.push_back(product.ID()); });
@@ -250,6 +254,7 @@ TEST_F(StoreTest, SelectionFromTheCloudTakesAnyIdRaisesTheEventAndDoesNotSave) {
 }
 
 TEST_F(StoreTest, ADamagedFileIsMovedAsideLoggedAndTheStoreStartsAfreshWithTheDefaults) {
+    ExpectErrorLines("[Store Module] The store file");
     const std::string damaged = "VLSR\x01 not a store record";
     {
         std::ofstream(data.Path() / "StoreData.dat", std::ios::binary) << damaged;
@@ -295,6 +300,7 @@ TEST_F(StoreTest, BannerIsAllowedThirtySecondsAfterTheStoreStarts) {
 }
 
 TEST_F(StoreTest, CatalogueLookups) {
+    ExpectErrorLines("Product with id: ");
     Start();
     EXPECT_EQ(StoreController::CharacterSkinPrice(), 300);
     EXPECT_EQ(StoreController::EnvironmentSkinPrice(), 400);

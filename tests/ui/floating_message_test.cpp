@@ -12,6 +12,7 @@
 #include "ui/floating_message.h"
 #include "ui/ui_content.h"
 #include "ui/ui_controls_test_support.h"
+#include "test_support.h"
 
 using namespace Velnora;
 
@@ -46,6 +47,7 @@ protected:
 };
 
 TEST_F(FloatingMessageTest, WithoutTheModuleOnlyLogs) {
+    ExpectErrorLines("[Floating Message]: ShowMessage() method has called, but module isn't initialized!");
     FloatingMessage::ShowMessage(NETWORK_ERROR, 1.0f);
     engine.RunSeconds(0.5);
     const auto lines = engine::Log::Lines();
