@@ -137,7 +137,8 @@ void BuildHud(engine::GameObject& hudObject, engine::TemplateRef coinPicture, Ve
         Button(Rect("ReplayButton", safe, {1, 0}, {1, 0}, {1, 0}, {200, 470}, {160, 160}), "ui/replay", "");
     hud->skipButton = Button(Rect("SkipButton", safe, {0, 0}, {0, 0}, {0, 0}, {-200, 470}, {160, 160}), "ui/skip", "SKIP");
 
-    // The developer panel: level jumps while testing, hidden in play.
+    // The developer panel: level jumps while testing. Built hidden; the HUD shows it only in
+    // developer runs.
     hud->devPanel = Rect("DevPanel", safe, {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-80, 120});
     engine::Transform* dev = &hud->devPanel->GetGameObject().GetTransform();
     Button(Rect("FirstLevel", dev, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {220, 100}), "ui/button_grey", "FIRST",
