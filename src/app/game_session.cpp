@@ -2,6 +2,7 @@
 
 #include "engine/files.h"
 #include "engine/screen.h"
+#include "presentation/game_ui_controller.h"
 #include "scenes/game_content.h"
 #include "scenes/game_scene.h"
 #include "scenes/startup_scene.h"
@@ -18,6 +19,7 @@ GameSession::GameSession(const Options& options) {
     if (options.audioBackend) engine_->SetAudioBackend(options.audioBackend());
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
     if (!options.account.empty()) GameServices::UseAccount(options.account);
+    GameUIController::devPanelEnabled = options.devPanel;
 
     library_ = std::make_unique<Velnora::ContentLibrary>();
     RegisterGameContent(*library_);

@@ -23,6 +23,7 @@ public:
         int screenHeight = 1920;
         std::filesystem::path account;        // empty: not signed in to game services
         bool persistentPrefs = true;
+        bool devPanel = false;  // show the HUD's developer panel (level jumps)
         // Where sounds play; empty: silent (headless).
         std::function<std::unique_ptr<engine::AudioBackend>()> audioBackend;
     };

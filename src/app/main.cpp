@@ -42,6 +42,7 @@ struct Options {
     std::string screenshot;
     std::string shots;
     int level = 0;  // 0: where the player's progress is
+    bool devPanel = false;
 };
 
 // "WIDTHxHEIGHT" in pixels.
@@ -99,6 +100,7 @@ int Run(const Options& options) {
     session.contentFolder = options.contentDir;
     session.seed = options.seed;
     session.account = options.account;
+    session.devPanel = options.devPanel;
 
     // A bad script stops the run before the game starts.
     std::vector<ScriptCommand> script;
@@ -164,6 +166,8 @@ int main(int argc, char** argv) {
         ->needs(app.get_option("--bot"));
     app.add_option("--level", options.level, "Start at this level (1 is the first); the game remembers it")
         ->check(CLI::PositiveNumber);
+    app.add_flag("--dev-panel", options.devPanel,
+                 "Show the developer panel on the HUD: first, previous and next level, and a button to hide it");
     app.get_option("--script")->excludes(app.get_option("--bot"));
     CLI11_PARSE(app, argc, argv);
 

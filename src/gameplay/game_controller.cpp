@@ -95,7 +95,11 @@ void GameController::SetCarsSkinId(std::int32_t value) { PrefsSettings::SetInt(K
 std::int32_t GameController::EnvironmentSkinId() { return PrefsSettings::GetInt(Key::EnvironmentSkinID); }
 void GameController::SetEnvironmentSkinId(std::int32_t value) { PrefsSettings::SetInt(Key::EnvironmentSkinID, value); }
 std::int32_t GameController::CoinsCount() { return PrefsSettings::GetInt(Key::CoinsCountID); }
-void GameController::SetCoinsCount(std::int32_t value) { PrefsSettings::SetInt(Key::CoinsCountID, value); }
+// Every change of the balance comes through here, so the HUD's counter always shows it.
+void GameController::SetCoinsCount(std::int32_t value) {
+    PrefsSettings::SetInt(Key::CoinsCountID, value);
+    UIController::SetCoinsAmount(CoinsCount());
+}
 
 bool GameController::ExtraInterstitialCondition() const {
     if (turnsAfterRewardVideo < TURNS_BEFORE_INTERSTITIAL) {
@@ -252,6 +256,7 @@ void GameController::Start() {
     }
     LevelController::Init();
     StartLevel(ActualLevelId(), true);
+    UIController::SetCoinsAmount(CoinsCount());
     startStage = true;
     winStage = false;
     engine::Application::SetVSyncCount(1);

@@ -52,6 +52,7 @@ public:
     static std::int32_t EnvironmentSkinId();
     static void SetEnvironmentSkinId(std::int32_t value);
     static std::int32_t CoinsCount();
+    // Also shown on the HUD's coin counter.
     static void SetCoinsCount(std::int32_t value);
 
     // The ads manager's extra condition for interstitials.

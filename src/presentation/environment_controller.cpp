@@ -332,6 +332,9 @@ void EnvironmentController::CollectCoin() {
 }
 
 void EnvironmentController::GetX3Click() {
+    // One press asks for one video. Until it answers no touch on the win screen counts: its answer
+    // either runs the bonus count or moves on to the next level, and both enable touch again.
+    UITouchHandler::SetEnabled(false);
     engine::Ref<EnvironmentController> self(this);
     AdsManager::ShowRewardBasedVideo(
         [self](bool hasReward) {

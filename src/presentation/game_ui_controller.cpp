@@ -16,7 +16,10 @@
 #include "presentation/ui_controller.h"
 
 namespace {
-engine::StaticReset resetGameUI([] { GameUIController::openStore = nullptr; });
+engine::StaticReset resetGameUI([] {
+    GameUIController::openStore = nullptr;
+    GameUIController::devPanelEnabled = false;
+});
 
 // The HUD buttons sit in their corners when shown and slide sideways off screen when hidden.
 constexpr glm::vec3 BUTTON_SHOWN{0.0f, 470.0f, 0.0f};
@@ -35,6 +38,7 @@ void Slide(engine::Button* button, const glm::vec3& position) {
 void GameUIController::Awake() {
     UICanvasAbstract::Awake();
     if (safeAreaPanel) safeAreaPanel->SetAnchoredPosition({0.0f, -UIController::SafeAreaTopOffset()});
+    if (devPanel) devPanel->GetGameObject().SetActive(devPanelEnabled);
     engine::Ref<GameUIController> self(this);
     if (replayButton)
         replayButton->OnClick().Add([self] {

@@ -14,6 +14,8 @@ public:
 
     // Opens the store screen; installed by the store screen when it exists.
     inline static std::function<void()> openStore;
+    // The developer panel is shown (developer runs only; players never see it).
+    inline static bool devPanelEnabled = false;
 
     engine::RectTransform* safeAreaPanel = nullptr;
     engine::Button* replayButton = nullptr;

@@ -53,6 +53,10 @@ void UIController::SetLevel(int level) {
     if (GameUIController* hud = GameUI()) hud->SetLevelText(level);
 }
 
+void UIController::SetCoinsAmount(int coinsAmount) {
+    if (GameUIController* hud = GameUI()) hud->SetCoinsAmount(coinsAmount);
+}
+
 void UIController::SetReplayButtonVisibility(bool isShown) {
     if (GameUIController* hud = GameUI()) hud->SetReplayButtonVisibility(isShown);
 }

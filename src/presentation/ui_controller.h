@@ -26,6 +26,8 @@ public:
     static float SafeAreaTopOffset();
 
     static void SetLevel(int level);
+    // The HUD's coin counter; the game flow calls it whenever the balance changes.
+    static void SetCoinsAmount(int coinsAmount);
     static void SetReplayButtonVisibility(bool isShown);
     static void SetSkipButtonVisibility(bool isShown);
     // Curtain in, run `action`, curtain out.

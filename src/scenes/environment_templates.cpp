@@ -1326,6 +1326,9 @@ void BuildEnvironment(engine::GameObject& root, const EnvironmentModels& models)
     win->coinsText = Label("Coins", winCanvas, top, "", 70);
     win->getX3Button = UiChild<engine::Button>("GetX3", winCanvas, bottom, {400.0f, 130.0f});
     engine::GameObject& button = win->getX3Button->GetGameObject();
+    // The button stands on its lower edge: the panel puts the touch box from there up one button
+    // height, so the box covers exactly the picture.
+    button.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.0f});
     auto* buttonImage = button.AddComponent<engine::Image>();
     buttonImage->SetSpriteName("ui/button_green");
     buttonImage->SetType(engine::Image::Type::Sliced);
@@ -1336,7 +1339,6 @@ void BuildEnvironment(engine::GameObject& root, const EnvironmentModels& models)
     win->videoImage->SetSpriteName("ui/video");
     win->getX3ButtonText = Label("GetX3Text", &button.GetTransform(), middle, "GET x5", 56);
     win->noThanksText = Label("NoThanks", winCanvas, bottom, "NO, THANKS", 40);
-    win->getX3Button->OnClick().Add([env] { env->GetX3Click(); });
     winCanvas->GetGameObject().SetActive(false);
 }
 

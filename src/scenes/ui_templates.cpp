@@ -63,9 +63,10 @@ engine::Text* Label(engine::RectTransform* rect, const std::string& text, int si
 }
 
 // A button showing `sprite` (kept at its own shape) with an optional caption: inside the button
-// on the sliced button sprites, under the icon on round icons.
+// on the sliced button sprites, under the icon on round icons. Without `onClick` the button is
+// left for its controller to wire.
 engine::Button* Button(engine::RectTransform* rect, const char* sprite, const std::string& caption,
-                       std::function<void()> onClick) {
+                       std::function<void()> onClick = {}) {
     engine::GameObject& object = rect->GetGameObject();
     auto* image = object.AddComponent<engine::Image>();
     image->SetSpriteName(sprite);
@@ -75,7 +76,7 @@ engine::Button* Button(engine::RectTransform* rect, const char* sprite, const st
     else
         image->SetPreserveAspect(true);
     auto* button = object.AddComponent<engine::Button>();
-    button->OnClick().Add(std::move(onClick));
+    if (onClick) button->OnClick().Add(std::move(onClick));
     if (caption.empty()) return button;
     if (sliced) {
         Label(FullRect("Caption", &object.GetTransform()), caption, 40, engine::TextAnchor::MiddleCenter);
@@ -130,13 +131,14 @@ void BuildHud(engine::GameObject& hudObject, engine::TemplateRef coinPicture, Ve
                                  "0", 56, engine::TextAnchor::MiddleRight);
     Button(Rect("StoreButton", safe, {0, 1}, {0, 1}, {0, 1}, {40, -50}, {130, 130}), "ui/store", "",
            [hud] { hud->ShopButton(); });
-    // The replay and skip buttons wait off screen until the game slides them in.
-    hud->replayButton = Button(Rect("ReplayButton", safe, {1, 0}, {1, 0}, {1, 0}, {200, 470}, {160, 160}), "ui/replay",
-                               "", [hud] { hud->ReplayButton(); });
-    hud->skipButton = Button(Rect("SkipButton", safe, {0, 0}, {0, 0}, {0, 0}, {-200, 470}, {160, 160}), "ui/skip",
-                             "SKIP", [hud] { hud->SkipButton(); });
+    // The replay and skip buttons wait off screen until the game slides them in; the HUD wires
+    // their clicks itself.
+    hud->replayButton =
+        Button(Rect("ReplayButton", safe, {1, 0}, {1, 0}, {1, 0}, {200, 470}, {160, 160}), "ui/replay", "");
+    hud->skipButton = Button(Rect("SkipButton", safe, {0, 0}, {0, 0}, {0, 0}, {-200, 470}, {160, 160}), "ui/skip", "SKIP");
 
-    // The developer panel: level jumps while testing, hidden in play.
+    // The developer panel: level jumps while testing. Built hidden; the HUD shows it only in
+    // developer runs.
     hud->devPanel = Rect("DevPanel", safe, {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-80, 120});
     engine::Transform* dev = &hud->devPanel->GetGameObject().GetTransform();
     Button(Rect("FirstLevel", dev, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {220, 100}), "ui/button_grey", "FIRST",

@@ -57,10 +57,10 @@ void BaseButton::OnPointerUp(engine::PointerEventData& eventData) {
 void BaseButton::OnClick(std::function<void()> callback) {
     CompleteRunningTween();
     if (!interactable) return;
-    // The click belongs to this release, whatever happens before it fires; the button may be
-    // gone by then.
-    auto click = [self = engine::Ref<BaseButton>(this), canceled = isClickCanceled, callback = std::move(callback)] {
-        if (self && !canceled && callback) callback();
+    // Whether the click is cancelled is read when the release animation ends: a press released
+    // away from the button before then cancels it. The button may be gone by then.
+    auto click = [self = engine::Ref<BaseButton>(this), callback = std::move(callback)] {
+        if (self && !self->isClickCanceled && callback) callback();
     };
     if (animationType == AnimationType::Tween) {
         tween = TweenExtensions::DOScale(graphic->GetTransform(), 1.0f, PRESS_DURATION, true)

@@ -137,6 +137,7 @@ inline void BuildEnvironment(engine::GameObject& root, const std::shared_ptr<eng
     win->coinsText = UiChild<engine::Text>("Coins", winCanvas, top);
     win->getX3Button = UiChild<engine::Button>("GetX3", winCanvas, bottom);
     engine::GameObject& button = win->getX3Button->GetGameObject();
+    button.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.0f});  // its touch box rises from its lower edge
     button.AddComponent<engine::Image>();
     button.SetLayer(10);
     button.SetTag("WorldSpaceButton");

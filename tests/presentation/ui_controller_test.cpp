@@ -144,10 +144,32 @@ TEST_F(UIControllerTest, ReplayOnlyWhenAMoveWasMade) {
     EXPECT_EQ(Rect(gameUI->replayButton)->AnchoredPosition(), glm::vec2(0, 470));
 }
 
-TEST_F(UIControllerTest, DeveloperPanelHides) {
+TEST_F(UIControllerTest, DeveloperPanelShowsOnlyWhenEnabledAndHides) {
+    for (const bool enabled : {false, true}) {
+        GameUIController::devPanelEnabled = enabled;
+        Build();
+        EXPECT_EQ(gameUI->devPanel->GetGameObject().ActiveSelf(), enabled);
+        gameUI->HideButton();
+        EXPECT_FALSE(gameUI->devPanel->GetGameObject().ActiveSelf());
+    }
+}
+
+// Whatever changes the balance, the HUD's counter shows it.
+TEST_F(UIControllerTest, CoinCounterFollowsTheBalance) {
     Build();
-    gameUI->HideButton();
-    EXPECT_FALSE(gameUI->devPanel->GetGameObject().ActiveSelf());
+    struct Case {
+        const char* name;
+        void (*change)();
+        const char* shown;
+    };
+    for (const Case c : {Case{"credit", [] { GameController::CollectCoins(25); }, "25"},
+                         Case{"spend", [] { GameController::SpendCoins(5); }, "20"},
+                         Case{"cloud restore", [] { GameController::SetCoinsFromCloud(300); }, "300"}}) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(gameUI->coinsAmountText->GetText(), c.shown);
+        EXPECT_EQ(gameUI->coinsAmountText->GetText(), std::to_string(GameController::CoinsCount()));
+    }
 }
 
 TEST_F(UIControllerTest, SafeAreaIsMeasuredOnceAndKeepsTheHudBelowTheNotch) {

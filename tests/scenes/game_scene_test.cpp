@@ -3,16 +3,23 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
+#include "ads/ads_manager.h"
+#include "core/audio_controller.h"
 #include "core/pool_manager.h"
+#include "engine/audio_source.h"
 #include "engine/box_collider.h"
 #include "engine/button.h"
 #include "engine/camera.h"
 #include "engine/content.h"
 #include "engine/engine.h"
+#include "engine/execute_events.h"
+#include "engine/physics.h"
+#include "engine/pointer_event_data.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -39,6 +46,7 @@
 #include "presentation/environment_prop.h"
 #include "presentation/environment_start_panel.h"
 #include "presentation/environment_win_panel.h"
+#include "presentation/game_ui_controller.h"
 #include "presentation/tutorial_controller.h"
 #include "presentation/ui_controller.h"
 #include "scenes/game_content.h"
@@ -88,15 +96,17 @@ std::vector<T*> ProductsOf(StoreProductType type) {
 
 }  // namespace
 
-// The game as the executable runs it: the start-up scene, one frame, then the game scene.
+// The game as the executable runs it: the start-up scene, one frame, then the game scene. With
+// `savedCoins` the device holds that balance before the game scene comes.
 class GameSceneTest : public ::testing::Test {
 protected:
-    GameSceneTest() {
+    explicit GameSceneTest(std::optional<int> savedCoins = std::nullopt) {
         engine::Screen::SetSize(1080, 1920);
         engine::Log::Clear();
         RegisterGameContent(library);
         engine.LoadScene(StartupScene::Create(library));
         engine.RunFrame();
+        if (savedCoins) GameController::SetCoinsCount(*savedCoins);
         engine.LoadScene(GameScene::Create(library));
         engine.RunFrames(3);
     }
@@ -339,6 +349,81 @@ TEST_F(GameSceneTest, EveryEnvironmentSkinCarriesItsSceneryPanelsAndObstacles) {
         }
         EXPECT_TRUE(movingObstacle);
     }
+}
+
+// A touch on the win screen presses the bonus button exactly where its picture is: the touch ray
+// is cast at points across the picture and beside it.
+TEST_F(GameSceneTest, TheBonusButtonIsHitOnItsPictureAndNowhereElse) {
+    EnvironmentWinPanel* win = LevelController::Environment()->EnvironmentWinPanel();
+    win->Show(*LevelController::CurrentLevel());
+    win->ShowButtons();
+    engine.RunSeconds(1.0);
+    const auto corners = win->getX3Button->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    engine::Camera* camera = CameraController::MainCamera();
+    struct Case {
+        const char* name;
+        glm::vec2 at;  // fractions of the picture's width and height from its lower-left corner
+        bool hits;
+    };
+    for (const Case c : {Case{"lower edge", {0.5f, 0.1f}, true}, Case{"middle", {0.5f, 0.5f}, true},
+                         Case{"upper edge", {0.5f, 0.9f}, true}, Case{"left end", {0.05f, 0.5f}, true},
+                         Case{"right end", {0.95f, 0.5f}, true}, Case{"below", {0.5f, -0.3f}, false},
+                         Case{"above", {0.5f, 1.3f}, false}}) {
+        SCOPED_TRACE(c.name);
+        const glm::vec3 world = corners[0] + (corners[3] - corners[0]) * c.at.x + (corners[1] - corners[0]) * c.at.y;
+        const glm::vec3 screen = camera->WorldToScreenPoint(world);
+        engine::RaycastHit hit;
+        const bool hits = engine::Physics::Raycast(camera->ScreenPointToRay({screen.x, screen.y}),
+                                                   engine::Physics::MAX_RAY_DISTANCE,
+                                                   UITouchHandler::WORLD_SPACE_BUTTONS_LAYER_MASK, hit) &&
+                          hit.gameObject == &win->getX3Button->GetGameObject();
+        EXPECT_EQ(hits, c.hits);
+    }
+}
+
+// One click on a HUD button is one action: one button sound, and for the skip one video asked for.
+TEST_F(GameSceneTest, EachHudButtonClickActsOnce) {
+    engine.RunSeconds(2.0);  // the first ads are loaded
+    Tap({540.0f, 960.0f});   // play starts
+    engine.RunSeconds(1.5);
+    int videosShown = 0;
+    const auto videos = AdsManager::OnRewardedAdDisplayedEvent.Add([&] { ++videosShown; });
+    const auto buttonSounds = [&] {
+        int playing = 0;
+        for (auto* source : engine.FindObjectsOfType<engine::AudioSource>(true))
+            playing += source->IsPlaying() && source->Clip() == Velnora::AudioController::Sounds().buttonSound;
+        return playing;
+    };
+    struct Case {
+        const char* name;
+        engine::Button* button;
+        int videos;
+    };
+    GameUIController* hud = UIController::GameUI();
+    for (const Case c : {Case{"replay", hud->replayButton, 0}, Case{"skip", hud->skipButton, 1}}) {
+        SCOPED_TRACE(c.name);
+        engine.RunSeconds(1.0);  // the last case's sound has ended
+        ASSERT_EQ(buttonSounds(), 0);
+        UITouchHandler::SetCanReplay(true);
+        videosShown = 0;
+        engine::BaseEventData submit;
+        engine::ExecuteEvents::Execute(&c.button->GetGameObject(), submit, &engine::ISubmitHandler::OnSubmit);
+        EXPECT_EQ(buttonSounds(), 1);
+        EXPECT_EQ(videosShown, c.videos);
+    }
+    AdsManager::OnRewardedAdDisplayedEvent.Remove(videos);
+}
+
+// The HUD's coin counter shows the balance saved on the device as soon as the game is on screen.
+class GameSceneSavedCoinsTest : public GameSceneTest {
+protected:
+    GameSceneSavedCoinsTest() : GameSceneTest(123) {}
+};
+
+TEST_F(GameSceneSavedCoinsTest, TheHudShowsTheSavedBalanceFromTheStart) {
+    EXPECT_EQ(UIController::GameUI()->coinsAmountText->GetText(), "123");
+    GameController::CollectCoins(14);
+    EXPECT_EQ(UIController::GameUI()->coinsAmountText->GetText(), "137");
 }
 
 // The barrier of a skin on the lot: its arm slides open, freeing the way, and shut again.

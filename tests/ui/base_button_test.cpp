@@ -154,6 +154,14 @@ TEST_F(BaseButtonTest, AnimatorModeFiresTriggersAndClicksAfterItsDelay) {
     engine.RunSeconds(0.2);
     EXPECT_EQ(clicks, "A");
 
+    // A tap, then within the click's delay a press released elsewhere: the later release cancels
+    // the click still waiting.
+    Tap({200, 200});
+    Press({200, 200});
+    Release({500, 800});
+    engine.RunSeconds(0.2);
+    EXPECT_EQ(clicks, "A");
+
     a->SetEnableAnimator(false);
     EXPECT_FALSE(a->EnableAnimator());
     EXPECT_TRUE(engine::Log::Contains("Enable property: False"));
