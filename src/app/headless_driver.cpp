@@ -17,16 +17,20 @@
 HeadlessDriver::HeadlessDriver(GameSession& session, long long frameBudget)
     : session_(session), frameBudget_(frameBudget) {}
 
+bool HeadlessDriver::MayRun() const {
+    return BudgetLeft() && !engine::Application::IsQuitRequested() && !(stopFlag_ && *stopFlag_);
+}
+
 bool HeadlessDriver::Frames(long long count) {
     for (long long i = 0; i < count; ++i) {
-        if (!BudgetLeft() || engine::Application::IsQuitRequested()) return false;
+        if (!MayRun()) return false;
         if (frameRunner_)
             frameRunner_(FRAME);
         else
             session_.RunFrame(FRAME);
         ++framesRun_;
     }
-    return BudgetLeft() && !engine::Application::IsQuitRequested();
+    return MayRun();
 }
 
 void HeadlessDriver::Touch(FingerAction action, glm::vec2 point) {
@@ -58,6 +62,7 @@ bool HeadlessDriver::Drag(glm::vec2 from, glm::vec2 to, double seconds) {
 }
 
 std::optional<glm::vec2> HeadlessDriver::CarScreenPoint(int index) const {
+    if (index < 0 || index >= LevelObjectsSpawner::MovablesCount()) return std::nullopt;
     MovableController* car = LevelObjectsSpawner::GetCar(index);
     engine::Camera* camera = engine::Camera::Main();
     if (!car || !camera) return std::nullopt;
@@ -126,7 +131,13 @@ bool HeadlessDriver::Run(const ScriptCommand& command, const std::string& script
             if (!point) throw ScriptError(scriptName, command.line, "no active object is called \"" + command.text + "\"");
             return Tap(*point);
         }
-        case Kind::Dump: WriteStateDump(command.text, session_.Engine()); return true;
+        case Kind::Dump:
+            try {
+                WriteStateDump(command.text, session_.Engine());
+            } catch (const std::exception& error) {
+                throw ScriptError(scriptName, command.line, "cannot write the dump: " + std::string(error.what()));
+            }
+            return true;
         case Kind::Quit: return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -40,10 +41,15 @@ public:
     // The screen point of a named active scene object or UI element.
     std::optional<glm::vec2> ObjectScreenPoint(const std::string& name) const;
 
+    // A flag a signal handler sets (SIGINT, SIGTERM): once set, no further frame runs and every
+    // command ends, so the run closes as a quit does.
+    void SetStopFlag(const volatile std::sig_atomic_t* flag) { stopFlag_ = flag; }
     void SetFrameRunner(FrameRunner runner) { frameRunner_ = std::move(runner); }
     void SetFinger(Finger finger) { finger_ = std::move(finger); }
 
     bool BudgetLeft() const { return frameBudget_ < 0 || framesRun_ < frameBudget_; }
+    // Whether another frame may run: budget left, no quit asked for, no stop signal.
+    bool MayRun() const;
     long long FramesRun() const { return framesRun_; }
 
 private:
@@ -55,6 +61,7 @@ private:
     GameSession& session_;
     FrameRunner frameRunner_;
     Finger finger_;
+    const volatile std::sig_atomic_t* stopFlag_ = nullptr;
     long long frameBudget_;  // -1: none
     long long framesRun_ = 0;
 };

@@ -25,8 +25,13 @@ namespace {
 
 constexpr double SCREEN_PAUSE_FOR_PICTURES = 2.5;  // seconds
 
+// SIGINT and SIGTERM end the run the way a quit does: the frame loop sees the flag, stops, and
+// the game saves. A second signal ends the process at once.
 volatile std::sig_atomic_t interrupted = 0;
-void OnInterrupt(int) { interrupted = 1; }
+void OnInterrupt(int number) {
+    interrupted = 1;
+    std::signal(number, SIG_DFL);
+}
 
 struct Options {
     bool headless = false;
@@ -114,6 +119,7 @@ int Run(const Options& options) {
         ParseScreen(options.screen.empty() ? "1080x1920" : options.screen, session.screenWidth, session.screenHeight);
         GameSession game(session);
         HeadlessDriver driver(game, options.frames);
+        driver.SetStopFlag(&interrupted);
         Drive(driver, options, script, [&] { RunPaced(driver); }, {});
         if (!options.dump.empty()) WriteStateDump(options.dump, game.Engine());
         game.Quit();
@@ -126,6 +132,7 @@ int Run(const Options& options) {
     windowed.shotsFolder = options.shots;
     WindowedGame game(windowed);
     HeadlessDriver driver(game.Session(), options.frames);
+    driver.SetStopFlag(&interrupted);
     game.Attach(driver);
     std::function<bool()> shotsDone;
     if (!options.shots.empty()) shotsDone = [&game] { return game.ShotsDone(); };

@@ -28,9 +28,12 @@ struct LineReader {
             Fail(std::string(what) + " must be a number, not \"" + word + "\"");
         return value;
     }
-    double NonNegative(std::size_t at, const char* what) const {
+    // A duration: the frames it takes must be countable, so an absurd one is a bad line, not a wait
+    // that wraps round to nothing.
+    double Seconds(std::size_t at, const char* what) const {
         double value = Number(at, what);
         if (value < 0.0) Fail(std::string(what) + " cannot be negative");
+        if (value > MAX_SCRIPT_SECONDS) Fail(std::string(what) + " cannot be more than 1e15");
         return value;
     }
     long long Count(std::size_t at, const char* what) const {
@@ -62,7 +65,7 @@ ScriptCommand ParseLine(const LineReader& reader) {
     if (verb == "wait") {
         reader.Expect(1, "wait SECONDS");
         command.kind = Kind::Wait;
-        command.seconds = reader.NonNegative(1, "SECONDS");
+        command.seconds = reader.Seconds(1, "SECONDS");
     } else if (verb == "frames") {
         reader.Expect(1, "frames N");
         command.kind = Kind::Frames;
@@ -76,7 +79,7 @@ ScriptCommand ParseLine(const LineReader& reader) {
         command.kind = Kind::Drag;
         command.from = reader.Point(1);
         command.to = reader.Point(3);
-        command.seconds = reader.NonNegative(5, "SECONDS");
+        command.seconds = reader.Seconds(5, "SECONDS");
     } else if (verb == "swipe-car") {
         reader.Expect(2, "swipe-car INDEX up|down|left|right");
         command.kind = Kind::SwipeCar;

@@ -7,6 +7,7 @@
 
 // A headless play script: one command a line, `#` starts a comment.
 //   wait SECONDS                 whole frames of 1/60 s until at least that much time passed
+//                                (SECONDS, here and in drag, is at most 1e15: a longer one is a bad line)
 //   frames N                     N frames
 //   tap X Y                      press and release at a screen point (pixels, origin bottom-left)
 //   drag X1 Y1 X2 Y2 SECONDS     press, move a little every frame, release
@@ -14,6 +15,9 @@
 //   tap-object NAME              tap the screen point of a named scene object or UI element
 //   dump FILE                    write the observable state as JSON
 //   quit                         end the run
+// The longest wait or drag a script may ask for, in seconds (some 30 million years of frames).
+inline constexpr double MAX_SCRIPT_SECONDS = 1e15;
+
 struct ScriptCommand {
     enum class Kind { Wait, Frames, Tap, Drag, SwipeCar, TapObject, Dump, Quit };
     Kind kind = Kind::Frames;

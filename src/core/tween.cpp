@@ -31,7 +31,7 @@ struct TweenLoop {
 // Indexed by TweenType; the names are the ones the growth warning uses.
 constexpr std::array<const char*, 3> LOOP_NAMES{"update", "fixed", "late"};
 std::array<TweenLoop, 3> loops;
-Tween* instance = nullptr;
+engine::Ref<Tween> instance;  // the host in charge, set as soon as it is set up
 std::shared_ptr<TweenCaseCollection> activeTweenCaseCollection;
 bool isActiveTweenCaseCollectionEnabled = false;
 
@@ -45,7 +45,7 @@ engine::StaticReset resetTween([] {
                 tween->isKilling = true;
             }
     loops = {};
-    instance = nullptr;
+    instance.Reset();
     activeTweenCaseCollection.reset();
     isActiveTweenCaseCollectionEnabled = false;
 });
@@ -167,15 +167,18 @@ void ForEachRegistered(TweenType type, Action action) {
 void Tween::Init(int tweensUpdateCount, int tweensPhysicsUpdateCount, int tweensPostUpdateCount, bool logs) {
     systemLogs = logs;
     if (instance && instance != this) return;  // the first host keeps the loops
+    // In charge from here on, not only once awake: start-up modules that run after the tween
+    // module, before the scene wakes its components, start routines on this host.
+    instance = this;
     AllocateSlots(loops[0], tweensUpdateCount);
     AllocateSlots(loops[1], tweensPhysicsUpdateCount);
     AllocateSlots(loops[2], tweensPostUpdateCount);
 }
 
-Tween* Tween::Instance() { return instance; }
+Tween* Tween::Instance() { return instance.Get(); }
 
 void Tween::Awake() {
-    if (instance) return;
+    if (instance && instance != this) return;
     instance = this;
     engine::DontDestroyOnLoad(&GetGameObject());
 }
@@ -284,11 +287,13 @@ void Tween::EndTweenCaseCollection() {
 }
 
 engine::RoutineHandle Tween::InvokeRoutine(engine::Routine routine) {
-    return instance ? instance->StartRoutine(std::move(routine)) : engine::RoutineHandle{};
+    if (Tween* host = instance.Get()) return host->StartRoutine(std::move(routine));
+    engine::Log::Error("[Tween]: No tween host to run the routine on: the tween module must come before every module that starts routines.");
+    return {};
 }
 
 void Tween::StopCustomRoutine(engine::RoutineHandle handle) {
-    if (instance) instance->StopRoutine(handle);
+    if (Tween* host = instance.Get()) host->StopRoutine(handle);
 }
 
 // ---- factories -----------------------------------------------------------------------------

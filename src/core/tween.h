@@ -19,7 +19,8 @@ namespace Velnora {
 // callbacks may start and kill tweens freely while a pass runs.
 //
 // The loops are static: tweens can be started before the host exists and run once it does. The
-// first host created becomes the instance and survives scene loads; any later host stays idle.
+// first host set up (Init) or woken becomes the instance and survives scene loads; any later host
+// stays idle.
 class Tween : public engine::Component {
 public:
     // Allocates the three slot arrays with exactly these lengths (tweens already started keep
@@ -56,7 +57,8 @@ public:
     static std::shared_ptr<TweenCaseCollection> BeginTweenCaseCollection();
     static void EndTweenCaseCollection();
 
-    // Runs a routine on the host, for code that has no component of its own; nothing without a host.
+    // Runs a routine on the host, for code that has no component of its own. With no host yet it
+    // logs an error and returns an empty handle.
     static engine::RoutineHandle InvokeRoutine(engine::Routine routine);
     static void StopCustomRoutine(engine::RoutineHandle handle);
 

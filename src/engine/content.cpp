@@ -1,6 +1,7 @@
 #include "engine/content.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/application.h"
@@ -28,12 +29,61 @@ ContentNode ContentNode::LoadFile(const std::filesystem::path& file, std::string
     return Parse(*text, std::move(displayName));
 }
 
+namespace {
+
+// Where the parser is in the file, as a field path ("levels[2].size[0]"), so a value it cannot
+// read (a number too large for a double) is named by its field.
+class ParsePosition {
+public:
+    bool Track(nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+            case Event::object_start: levels_.push_back({false, "", 0}); break;
+            case Event::array_start: levels_.push_back({true, "", 0}); break;
+            case Event::key: levels_.back().key = parsed.get<std::string>(); break;
+            case Event::object_end:
+            case Event::array_end:
+                levels_.pop_back();
+                NextItem();
+                break;
+            case Event::value: NextItem(); break;
+        }
+        return true;
+    }
+    std::string Path() const {
+        std::string path;
+        for (const Level& level : levels_)
+            path += level.array ? "[" + std::to_string(level.index) + "]" : (path.empty() ? "" : ".") + level.key;
+        return path;
+    }
+
+private:
+    struct Level {
+        bool array;
+        std::string key;
+        std::size_t index;
+    };
+    void NextItem() {
+        if (!levels_.empty() && levels_.back().array) ++levels_.back().index;
+    }
+    std::vector<Level> levels_;
+};
+
+}  // namespace
+
 ContentNode ContentNode::Parse(std::string_view text, std::string displayName) {
     auto root = std::make_shared<nlohmann::json>();
+    ParsePosition position;
     try {
-        *root = nlohmann::json::parse(text.begin(), text.end());
+        *root = nlohmann::json::parse(text.begin(), text.end(), [&](int, nlohmann::json::parse_event_t event,
+                                                                    nlohmann::json& parsed) {
+            return position.Track(event, parsed);
+        });
     } catch (const nlohmann::json::parse_error& error) {
         throw ContentError(std::move(displayName), "", std::string("not valid JSON: ") + error.what());
+    } catch (const nlohmann::json::out_of_range&) {
+        // The one value the parser gives up on inside valid syntax: a number past a double's range.
+        throw ContentError(std::move(displayName), position.Path(), "is a number too large to read");
     }
     const nlohmann::json* node = root.get();
     return ContentNode(std::move(root), node, std::move(displayName), "");
@@ -90,6 +140,8 @@ bool ContentNode::As<bool>() const {
 
 template <>
 long long ContentNode::As<long long>() const {
+    if (node_->is_number_unsigned() && node_->get<std::uint64_t>() > std::numeric_limits<long long>::max())
+        Fail("is out of the 64-bit range");
     if (node_->is_number_integer()) return node_->get<long long>();
     if (node_->is_number_float()) {
         double value = node_->get<double>();
@@ -100,10 +152,15 @@ long long ContentNode::As<long long>() const {
 
 template <>
 int ContentNode::As<int>() const {
-    long long value = As<long long>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        Fail("is out of the 32-bit range");
-    return static_cast<int>(value);
+    // Any whole number past the range, however written (1e300, 2^64 - 1), is out of range, not
+    // "not whole"; a double holds every 32-bit number exactly, so the comparison is exact.
+    if (node_->is_number()) {
+        const double whole = node_->get<double>();
+        if (std::floor(whole) == whole &&
+            (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max()))
+            Fail("is out of the 32-bit range");
+    }
+    return static_cast<int>(As<long long>());
 }
 
 template <>

@@ -353,9 +353,9 @@ engine::Routine MovableController::MoveInCircle() {
         SetPosition(ExitRoute::ArcPoint(centre, glm::radians(yaw), CIRCLE_RADIUS));
         SetEuler({0.0f, yaw, 0.0f});
     };
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        elapsed += engine::Time::DeltaTime();
+    // The frame that reaches the end of the quarter circle lands exactly on the road's heading,
+    // never a step past it.
+    for (float elapsed = engine::Time::DeltaTime(); elapsed < duration; elapsed += engine::Time::DeltaTime()) {
         place(startYaw + elapsed * angularSpeed);
         co_await engine::NextFrame{};
     }
@@ -376,14 +376,15 @@ engine::Routine MovableController::BeckwardsCircle() {
         SetPosition(ExitRoute::ArcPoint(centre, theta, radius));
         SetEuler({0.0f, theta * RADIANS_TO_DEGREES, 0.0f});
     };
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        elapsed += engine::Time::DeltaTime();
+    // As in the forward turn, the frame that reaches the end of the arc stands on its end, where
+    // the car stops before pulling away.
+    for (float elapsed = engine::Time::DeltaTime(); elapsed < duration; elapsed += engine::Time::DeltaTime()) {
         placeReversing(startTheta - (elapsed * speed - 0.5f * a * elapsed * elapsed) / radius);
         co_await engine::NextFrame{};
     }
     const float middleTheta = startTheta - distance / radius;
     placeReversing(middleTheta);
+    co_await engine::NextFrame{};
 
     // Pulling away forwards, accelerating.
     const glm::vec3 secondCentre = Position() - ExitRoute::MirroredArcPoint(glm::vec3(0.0f), middleTheta, radius);
@@ -391,10 +392,7 @@ engine::Routine MovableController::BeckwardsCircle() {
         SetPosition(ExitRoute::MirroredArcPoint(secondCentre, theta, radius));
         SetEuler({0.0f, theta * RADIANS_TO_DEGREES, 0.0f});
     };
-    elapsed = 0.0f;
-    while (true) {
-        elapsed += engine::Time::DeltaTime();
-        if (elapsed >= duration) break;
+    for (float elapsed = engine::Time::DeltaTime(); elapsed < duration; elapsed += engine::Time::DeltaTime()) {
         placeForwards(middleTheta - 0.5f * a * elapsed * elapsed / radius);
         co_await engine::NextFrame{};
     }

@@ -13,19 +13,17 @@
 namespace Velnora {
 namespace {
 
-std::string CellText(glm::ivec2 cell) { return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")"; }
-
 // Which element of the file stands on each cell, so a second one on the same cell can be named.
 class Occupancy {
 public:
     explicit Occupancy(glm::ivec2 size) : size_(size), owners_(static_cast<std::size_t>(size.x) * size.y) {}
 
     // Claims the element's cells for the element at `entry`; `entry` fails on the first bad cell.
+    // The anchor is one of them: once it is on the lot, the footprint's cells are small numbers.
     void Claim(const engine::ContentNode& entry, glm::ivec2 position, int angle, glm::ivec2 footprint) {
+        if (!IsOnLot(position, size_)) FailOutsideLot(entry, position, size_);
         for (glm::ivec2 cell : FootprintCells(position, angle, footprint)) {
-            if (cell.x < 0 || cell.y < 0 || cell.x >= size_.x || cell.y >= size_.y)
-                entry.Fail("position", "puts cell " + CellText(cell) + " outside the " + std::to_string(size_.x) +
-                                           " x " + std::to_string(size_.y) + " lot");
+            if (!IsOnLot(cell, size_)) FailOutsideLot(entry, cell, size_);
             std::string& owner = owners_[static_cast<std::size_t>(cell.y) * size_.x + cell.x];
             if (!owner.empty()) entry.Fail("position", "puts cell " + CellText(cell) + " on " + owner);
             owner = entry.Path();
@@ -64,8 +62,7 @@ const ObstacleData& Level::GetObstacle(int index) const {
 std::unique_ptr<Level> Level::FromContent(const engine::ContentNode& content, const LevelDatabase& catalogue) {
     if (content.Get<std::string>("kind") != "Level") content.Fail("kind", "must be \"Level\"");
     auto level = std::make_unique<Level>();
-    level->size = ReadGridPair(content, "size");
-    if (level->size.x <= 0 || level->size.y <= 0) content.Fail("size", "must be positive in both directions");
+    level->size = ReadGridSize(content, "size");
 
     Occupancy occupancy(level->size);
     for (const auto& entry : content.Items("obstacles"))

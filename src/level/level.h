@@ -33,8 +33,8 @@ public:
     // Reads a level file {"kind": "Level", "size": [W, H], "obstacles": [...], "movableObjects": [...]},
     // each element {"element": "<kind name>", "position": [column, row], "angle": 90}, with its kinds
     // from `catalogue`. Throws engine::ContentError naming the file and the field for an unknown
-    // kind, an angle not allowed, a size that is not positive, a cell outside the lot, two elements
-    // on one cell or a level without cars.
+    // kind, an angle not allowed, a size outside 1 .. MAX_LOT_SIDE, a cell outside the lot, two
+    // elements on one cell or a level without cars.
     static std::unique_ptr<Level> FromContent(const engine::ContentNode& content, const LevelDatabase& catalogue);
 };
 

@@ -13,8 +13,6 @@
 namespace Velnora {
 namespace {
 
-std::string CellText(glm::ivec2 cell) { return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")"; }
-
 class Checker {
 public:
     Checker(const engine::ContentNode& content, const LevelDatabase& catalogue) : content_(content), catalogue_(catalogue) {}
@@ -23,11 +21,7 @@ public:
         Try([&] {
             if (content_.Get<std::string>("kind") != "Level") content_.Fail("kind", "must be \"Level\"");
         });
-        Try([&] {
-            glm::ivec2 size = ReadGridPair(content_, "size");
-            if (size.x <= 0 || size.y <= 0) content_.Fail("size", "must be positive in both directions");
-            size_ = size;
-        });
+        Try([&] { size_ = ReadGridSize(content_, "size"); });
         Elements("obstacles", false);
         Elements("movableObjects", true);
         if (problems_.empty()) Try([&] { Level::FromContent(content_, catalogue_); });
@@ -77,16 +71,14 @@ private:
             angle = value;
         });
         if (!footprint || !position || !angle || !size_) return;
+        // The anchor is one of the element's cells: once it is on the lot, the others are small numbers.
+        if (!IsOnLot(*position, *size_)) return Try([&] { FailOutsideLot(entry, *position, *size_); });
         Try([&] {
             bool outside = false;
             std::string overlap;
             for (glm::ivec2 cell : FootprintCells(*position, *angle, *footprint)) {
-                if (cell.x < 0 || cell.y < 0 || cell.x >= size_->x || cell.y >= size_->y) {
-                    if (!outside)
-                        Try([&] {
-                            entry.Fail("position", "puts cell " + CellText(cell) + " outside the " + std::to_string(size_->x) +
-                                                       " x " + std::to_string(size_->y) + " lot");
-                        });
+                if (!IsOnLot(cell, *size_)) {
+                    if (!outside) Try([&] { FailOutsideLot(entry, cell, *size_); });
                     outside = true;
                     continue;
                 }

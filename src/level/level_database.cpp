@@ -39,9 +39,7 @@ std::vector<std::unique_ptr<Kind>> ReadKinds(const engine::ContentNode& catalogu
         kind->fieldElement.texture = field.Get<std::string>("texture", "");
         kind->fieldElement.horizontalOffset = field.Get<float>("horizontalOffset", 0.0f);
         kind->fieldElement.verticalOffset = field.Get<float>("verticalOffset", 0.0f);
-        kind->fieldElement.size = ReadGridPair(field, "size");
-        if (kind->fieldElement.size.x <= 0 || kind->fieldElement.size.y <= 0)
-            field.Fail("size", "must be positive in both directions");
+        kind->fieldElement.size = ReadGridSize(field, "size");
         kinds.push_back(std::move(kind));
     }
     return kinds;
@@ -60,6 +58,7 @@ const ::MovableObject* LevelDatabase::FindMovableObject(std::string_view name) c
 
 void LevelDatabase::ReadCatalogue(const engine::ContentNode& catalogue) {
     if (catalogue.Get<std::string>("kind") != "LevelCatalogue") catalogue.Fail("kind", "must be \"LevelCatalogue\"");
+    catalogueFile = catalogue.File();
     obstacles = ReadKinds<::Obstacle>(catalogue, "obstacles");
     movableObjects = ReadKinds<::MovableObject>(catalogue, "movableObjects");
 }

@@ -31,6 +31,8 @@ public:
     std::string greenTexture;
     std::string redTexture;
     std::string itemBackgroundTexture;
+    // The file the kinds were read from, so a check of the kinds can name their fields.
+    std::string catalogueFile;
 
     int LevelsCount() const { return static_cast<int>(levels.size()); }
     int ObstaclesCount() const { return static_cast<int>(obstacles.size()); }

@@ -10,6 +10,7 @@
 
 #include "core/content_library.h"
 #include "engine/box_collider.h"
+#include "engine/content.h"
 #include "engine/game_object.h"
 #include "engine/material.h"
 #include "engine/mesh_renderer.h"
@@ -21,6 +22,8 @@
 #include "scenes/model_builder.h"
 #include "scenes/palette.h"
 #include "scenes/skin_styles.h"
+#include "store/car_skin_product.h"
+#include "store/store_database.h"
 
 namespace {
 
@@ -416,5 +419,28 @@ void CarTemplates::Register(Velnora::ContentLibrary& library, const CarSkinStyle
     for (int i = 0; i < database.MovableObjectsCount(); ++i) {
         const MovableObject* kind = database.GetMovableObject(i);
         library.RegisterTemplate(Make(style, kind->Name(), kind->Size()));
+    }
+}
+
+void CarTemplates::CheckModels(const Velnora::LevelDatabase& database, const StoreDatabase& store,
+                               const std::string& storeFile) {
+    for (std::size_t p = 0; p < store.products.size(); ++p) {
+        const auto* skin = dynamic_cast<const CarSkinProduct*>(store.products[p].get());
+        if (!skin) continue;
+        const int listed = static_cast<int>(skin->movableTemplates.size());
+        for (int k = 0; k < database.MovableObjectsCount(); ++k) {
+            const MovableObject& kind = *database.GetMovableObject(k);
+            const std::string name = "\"" + kind.Name() + "\"";
+            if (kind.shopIndex >= listed)
+                throw engine::ContentError(database.catalogueFile, "movableObjects[" + std::to_string(k) + "].shopIndex",
+                                           "car kind " + name + " has no model: each car skin of " + storeFile +
+                                               " lists " + std::to_string(listed) + " templates, one per shop index");
+            if (!skin->GetMovableObject(kind.shopIndex))
+                throw engine::ContentError(storeFile,
+                                           "products[" + std::to_string(p) + "].movableTemplates[" +
+                                               std::to_string(kind.shopIndex) + "]",
+                                           "\"" + skin->movableTemplates[static_cast<std::size_t>(kind.shopIndex)] +
+                                               "\" is no car model (the model of car kind " + name + ")");
+        }
     }
 }

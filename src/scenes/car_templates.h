@@ -12,6 +12,7 @@ class ContentLibrary;
 class LevelDatabase;
 }  // namespace Velnora
 struct CarSkinStyle;
+class StoreDatabase;
 namespace engine {
 struct Mesh;
 }
@@ -40,4 +41,10 @@ public:
     // Every car kind of the database's catalogue in that skin.
     static void Register(Velnora::ContentLibrary& library, const CarSkinStyle& style,
                          const Velnora::LevelDatabase& database);
+    // Every car kind of the catalogue has a model in every car skin of the store (`storeFile`): the
+    // registered template the skin names at the kind's shop index. A kind without one would never
+    // reach the lot, so it is a content error: on the kind's "shopIndex" in the catalogue when the
+    // skins list no template there, on the skin's entry when that names no registered model.
+    static void CheckModels(const Velnora::LevelDatabase& database, const StoreDatabase& store,
+                            const std::string& storeFile);
 };

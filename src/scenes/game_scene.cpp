@@ -116,6 +116,7 @@ engine::Scene GameScene::Create(Velnora::ContentLibrary& library) {
     assets.tutorialDatabase = library.LoadAsset<TutorialDatabase>(TUTORIAL_FILE);
     assets.storeDatabase = library.LoadAsset<StoreDatabase>(STORE_DATABASE_FILE);
     RegisterTemplates(library, *assets.levelDatabase);
+    CarTemplates::CheckModels(*assets.levelDatabase, *assets.storeDatabase, STORE_DATABASE_FILE);
     assets.coin = library.FindTemplate(CoinTemplates::COIN_NAME);
     assets.screen = library.FindTemplate(UiTemplates::SCREEN_NAME);
     assets.tutorialCanvas = library.FindTemplate(UiTemplates::TUTORIAL_CANVAS_NAME);

@@ -49,6 +49,9 @@ TEST(Script, ABadLineNamesItsNumberAndTheProblem) {
              Case{"swipe-car -1 up", "play.txt:1: INDEX must be a whole number of 0 or more, not \"-1\""},
              Case{"quit now", "play.txt:1: expected: quit"},
              Case{"drag 1 2 3 4", "play.txt:1: expected: drag X1 Y1 X2 Y2 SECONDS"},
+             // Too long to count in frames: a bad line, not a wait that wraps round to none.
+             Case{"wait 2e17", "play.txt:1: SECONDS cannot be more than 1e15"},
+             Case{"drag 1 2 3 4 1e300", "play.txt:1: SECONDS cannot be more than 1e15"},
          }) {
         try {
             ParseScript(c.text, "play.txt");

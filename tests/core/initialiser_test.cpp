@@ -167,6 +167,35 @@ TEST_F(InitialiserTest, TweenModulePutsTheHostOnTheInitialiser) {
     EXPECT_EQ(host->LateTweens().size(), 0u);
 }
 
+// A module after the tween module starts a routine while the scene has not yet woken the host.
+engine::RoutineHandle startedRoutine;
+class RoutineModule : public InitModule {
+public:
+    void CreateComponent(Initialiser&) override {
+        startedRoutine = Tween::InvokeRoutine([]() -> engine::Routine {
+            calls.push_back("routine.begin");
+            co_await engine::NextFrame{};
+            calls.push_back("routine.end");
+        }());
+    }
+};
+
+TEST_F(InitialiserTest, ARoutineStartedByAModuleBeforeTheHostWakesRuns) {
+    library.RegisterModuleKind("RoutineModule", [](const engine::ContentNode&, ContentLibrary&) {
+        return std::make_unique<RoutineModule>();
+    });
+    Write("init.json", R"({"kind": "ProjectInitSettings", "initModules": [
+        {"type": "TweenInitModule"}, {"type": "RoutineModule"}]})");
+    startedRoutine = {};
+    engine.LoadScene(SceneWith("start", "init.json"));
+    EXPECT_TRUE(startedRoutine);
+    EXPECT_EQ(calls, std::vector<std::string>{"routine.begin"});
+    engine.RunFrames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"routine.begin", "routine.end"}));
+    EXPECT_EQ(Tween::Instance(), Initialiser::InitialiserObject()->GetComponent<Tween>());
+    EXPECT_FALSE(engine::Log::Contains("[Tween]"));
+}
+
 TEST_F(InitialiserTest, ContentErrorsNameTheFileAndTheField) {
     struct Case {
         std::string file;

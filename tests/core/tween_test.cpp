@@ -404,7 +404,9 @@ TEST_F(TweenTest, InvokeRoutineRunsOnTheHostUntilStopped) {
     engine::Destroy(&host->GetGameObject());
     engine.RunFrame();
     EXPECT_EQ(Tween::Instance(), nullptr);
-    EXPECT_FALSE(Tween::InvokeRoutine(routine()));
+    engine::Log::Clear();
+    EXPECT_FALSE(Tween::InvokeRoutine(routine()));  // never dropped without a word
+    EXPECT_EQ(engine::Log::Count("[Tween]: No tween host to run the routine on"), 1);
     Tween::StopCustomRoutine(handle);
 }
 

@@ -50,6 +50,15 @@ TEST(Content, ErrorsNameTheFileAndTheField) {
         {[&] { node.Get<std::string>("title"); }, "content error in levels/list.json, field \"title\": is missing"},
         {[&] { node.Items("name"); }, "content error in levels/list.json, field \"name\": must be an array"},
         {[&] { ContentNode::Parse("{oops", "bad.json"); }, "content error in bad.json: not valid JSON"},
+        // Numbers at the edges: named by their field, in the game's words.
+        {[&] { ContentNode::Parse(R"({"a": [{"b": 1}, {"c": [0, 1e400]}]})", "big.json"); },
+         "content error in big.json, field \"a[1].c[1]\": is a number too large to read"},
+        {[&] { ContentNode::Parse(R"([[1, 2], -1e999])", "big.json"); },
+         "content error in big.json, field \"[1]\": is a number too large to read"},
+        {[&] { ContentNode::Parse(R"({"n": 1e300})", "n.json").Get<int>("n"); },
+         "content error in n.json, field \"n\": is out of the 32-bit range"},
+        {[&] { ContentNode::Parse(R"({"n": 18446744073709551615})", "n.json").Get<long long>("n"); },
+         "content error in n.json, field \"n\": is out of the 64-bit range"},
     };
     for (const Case& c : cases) {
         try {

@@ -158,6 +158,44 @@ TEST_F(ExitRouteTest, ARestoredLeavingCarResumesItsRouteAtTheRecordedStage) {
     EXPECT_EQ(finished.size(), 1u);
 }
 
+// Frame by frame, the turn never swings past its final heading nor back on itself: its last step
+// lands on the road's heading, forwards and reversing.
+TEST_F(ExitRouteTest, EveryFrameOfTheTurnLiesBetweenItsStartAndFinalHeading) {
+    struct Case {
+        const char* name;
+        int angle;
+        glm::ivec2 cell;
+        glm::vec2 swipe;
+        float turn;  // yaw change over the whole turn
+    };
+    const Case cases[] = {
+        {"forwards", 0, {2, 3}, {0, -100}, 90.0f},
+        {"reversing", 0, {2, 3}, {0, 100}, -90.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        finished.clear();
+        MovableController* car = Car({1, 2}, c.cell, c.angle);
+        engine.RunFrame();
+        car->TryMove(c.swipe);
+        ASSERT_TRUE(RunUntil([&] { return car->GetFinishSnap().stage == Stage::ROTATING; }, 3));
+        const float start = car->GetFinishSnap().euler.y;
+        float turned = 0.0f;  // so far, towards the final heading
+        int frames = 0;
+        while (car->GetFinishSnap().stage == Stage::ROTATING && frames++ < 60) {
+            engine.RunFrame();
+            // The yaw change from the start, in (-180, 180], signed towards the turn.
+            const float change = std::remainder(car->Euler().y - start, 360.0f) * (c.turn > 0 ? 1.0f : -1.0f);
+            EXPECT_LE(change, std::abs(c.turn) + 0.01f) << "frame " << frames;
+            EXPECT_GE(change, turned - 0.01f) << "frame " << frames;
+            turned = std::max(turned, change);
+        }
+        EXPECT_NEAR(turned, std::abs(c.turn), 0.01f);
+        Follow(*car);
+        EXPECT_EQ(finished.size(), 1u);
+    }
+}
+
 // The closed-form turns at a top speed of 20.
 TEST(ExitRouteGeometry, TurnsAreQuarterCirclesOfTheRightSize) {
     const float speed = 20.0f;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/content.h"
+#include "level/level.h"
 #include "level/level_check.h"
 #include "level/level_database.h"
 
@@ -59,6 +60,60 @@ TEST(LevelCheck, ReportsEveryProblemOfAFileWithItsField) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Fields(c.level), c.fields);
     }
+}
+
+// Cells and sizes at the edges of the number range: one content error naming the field, from the
+// check and from the game's loader alike, at once (no footprint that wraps round, no lot that
+// does not fit in memory).
+TEST(LevelCheck, EdgesOfTheNumberRangeAreOneErrorFromTheCheckAndTheLoader) {
+    const auto car = [](const std::string& position, int angle) {
+        return R"({"kind": "Level", "size": [5, 6], "obstacles": [],
+            "movableObjects": [{"element": "Car", "position": )" +
+               position + R"(, "angle": )" + std::to_string(angle) + "}]}";
+    };
+    const auto lot = [](const std::string& size) {
+        return R"({"kind": "Level", "size": )" + size +
+               R"(, "obstacles": [], "movableObjects": [{"element": "Car", "position": [0, 0], "angle": 0}]})";
+    };
+    struct Case {
+        const char* what;
+        std::string level;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"column at the top of the range", car("[2147483647, 0]", 0), "movableObjects[0].position"},
+        {"row at the top of the range", car("[0, 2147483647]", 0), "movableObjects[0].position"},
+        {"column at the bottom, tail to the left", car("[-2147483648, 0]", 90), "movableObjects[0].position"},
+        {"row at the bottom, tail upwards", car("[0, -2147483648]", 180), "movableObjects[0].position"},
+        {"a lot of four billion billion cells", lot("[2000000000, 2000000000]"), "size"},
+        {"a lot wider than the widest", lot("[33, 6]"), "size"},
+        {"a lot longer than the longest", lot("[5, 33]"), "size"},
+        {"a number past a double", car("[1e400, 0]", 0), "movableObjects[0].position[0]"},
+        {"a whole number past 32 bits", car("[1e300, 0]", 0), "movableObjects[0].position[0]"},
+        {"a whole number past 64 bits", car("[0, 18446744073709551615]", 0), "movableObjects[0].position[1]"},
+    };
+    const Velnora::LevelDatabase catalogue = Catalogue();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<engine::ContentError> problems;
+        try {
+            const auto content = engine::ContentNode::Parse(c.level, "levels/x.json");
+            problems = Velnora::CheckLevelContent(content, catalogue);
+            try {
+                Velnora::Level::FromContent(content, catalogue);
+                ADD_FAILURE() << "the loader took it";
+            } catch (const engine::ContentError& error) {
+                EXPECT_EQ(error.Field(), c.field) << error.what();
+            }
+        } catch (const engine::ContentError& error) {
+            problems.push_back(error);  // the file itself cannot be read: the same for both
+        }
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].File(), "levels/x.json");
+        EXPECT_EQ(problems[0].Field(), c.field) << problems[0].what();
+    }
+    // The largest lot is fine.
+    EXPECT_TRUE(Velnora::CheckLevelContent(engine::ContentNode::Parse(lot("[32, 32]"), "levels/x.json"), catalogue).empty());
 }
 
 TEST(LevelCheck, NamesTheOtherFamilyAndTheElementAlreadyOnTheCell) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -663,4 +665,58 @@ TEST(GameSceneSkinStyles, ContentErrorsNameTheFileAndTheField) {
     EXPECT_THROW(SkinStyles::ReadEnvironments(
                      engine::ContentNode::Parse(R"({"skins": [{"id": 10}]})", "skins/environments.json")),
                  engine::ContentError);
+}
+
+// A car kind needs a model in every car skin: a kind the skins list no template for (a new 2 x 3
+// kind), or a skin naming a template nobody makes, would leave its cars off the lot. Each stops
+// start-up with one content error naming the file and the field.
+TEST(GameSceneCarModels, AKindWithoutAModelInEverySkinIsAContentError) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::function<void(nlohmann::json&)> edit;
+        std::string field;
+    };
+    // The first car skin of the store file, by its place in the list.
+    const auto firstCarSkin = [](const nlohmann::json& store) {
+        std::size_t p = 0;
+        while (store["products"][p]["class"] != "CarSkinProduct") ++p;
+        return p;
+    };
+    nlohmann::json shippedStore;
+    std::ifstream(std::string(LOTBREAK_TEST_CONTENT_DIR) + "/store_database.json") >> shippedStore;
+    const std::size_t skin = firstCarSkin(shippedStore);
+    const Case cases[] = {
+        {"a new kind past the skins' lists", "catalogue.json",
+         [](nlohmann::json& catalogue) {
+             catalogue["movableObjects"].push_back(
+                 {{"name", "Truck"}, {"shopIndex", 3}, {"fieldElement", {{"size", {2, 3}}}}});
+         },
+         "movableObjects[3].shopIndex"},
+        {"a skin naming a model nobody makes", "store_database.json",
+         [&](nlohmann::json& store) { store["products"][skin]["movableTemplates"][1] = "CarSkin1/Lorry"; },
+         "products[" + std::to_string(skin) + "].movableTemplates[1]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder content, data;
+        std::filesystem::copy(LOTBREAK_TEST_CONTENT_DIR, content.Path(), std::filesystem::copy_options::recursive);
+        nlohmann::json json;
+        std::ifstream(content.Path() / c.file) >> json;
+        c.edit(json);
+        std::ofstream(content.Path() / c.file) << json.dump();
+
+        engine::EngineConfig config = SceneConfig(data);
+        config.contentFolder = content.Path();
+        engine::Engine engine(config);
+        Velnora::ContentLibrary library;
+        RegisterGameContent(library);
+        try {
+            GameScene::Create(library);
+            ADD_FAILURE() << "the game scene loaded";
+        } catch (const engine::ContentError& error) {
+            EXPECT_EQ(error.File(), c.file) << error.what();
+            EXPECT_EQ(error.Field(), c.field) << error.what();
+        }
+    }
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string>
 
 #include "level/level.h"
+#include "level/level_content.h"
 #include "level/level_database.h"
 #include "level/movable_object.h"
 #include "level/obstacle.h"
@@ -338,14 +340,15 @@ bool AddBarrier(Rng& rng, LevelLayout& layout, const Velnora::LevelDatabase& cat
 }  // namespace
 
 std::string CheckTarget(const LevelTarget& target) {
-    if (target.size.x <= 0 || target.size.y <= 0) return "the size must be positive";
+    if (target.size.x < 1 || target.size.y < 1 || target.size.x > Velnora::MAX_LOT_SIDE || target.size.y > Velnora::MAX_LOT_SIDE)
+        return "the size must be from 1 to " + std::to_string(Velnora::MAX_LOT_SIDE) + " in both directions";
     if (target.cars <= 0) return "a level needs at least one car";
-    if (target.vans < 0 || target.buses < 0 || target.vans + target.buses > target.cars)
+    if (target.vans < 0 || target.buses < 0 || static_cast<long long>(target.vans) + target.buses > target.cars)
         return "vans and buses are among the cars: they cannot outnumber them";
     if (target.cones < 0 || target.planters < 0 || target.barriers < 0) return "obstacle counts cannot be negative";
-    const int cells = target.size.x * target.size.y;
-    const int taken = 2 * (target.cars - target.vans - target.buses) + 3 * target.vans + 4 * target.buses + target.cones +
-                      4 * target.planters + 2 * target.barriers;
+    const long long cells = target.size.x * target.size.y;
+    const long long taken = 2LL * (target.cars - target.vans - target.buses) + 3LL * target.vans + 4LL * target.buses +
+                            target.cones + 4LL * target.planters + 2LL * target.barriers;
     if (taken > cells * 3 / 4) return "the lot is too small for that many cars and obstacles";
     if (target.minRounds > target.maxRounds) return "the fewest rounds wanted exceed the most";
     if (target.minSlides > target.maxSlides) return "the fewest slides wanted exceed the most";

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/content_library.h"
 #include "engine/application.h"
 #include "engine/content.h"
 #include "level/level.h"
@@ -25,6 +26,11 @@
 #include "level/obstacle.h"
 #include "level/swipe_solver.h"
 #include "level_generator.h"
+#include "scenes/car_templates.h"
+#include "scenes/game_scene.h"
+#include "scenes/skin_styles.h"
+#include "store/store_content.h"
+#include "store/store_database.h"
 
 namespace fs = std::filesystem;
 
@@ -32,12 +38,22 @@ namespace {
 
 std::string Pair(glm::ivec2 v) { return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + "]"; }
 
-// The catalogue of element kinds in a content folder.
+// The catalogue of element kinds in `file` of the content folder, checked as the game checks it at
+// start-up: every car kind has a model in every car skin of the store beside it.
+std::unique_ptr<Velnora::LevelDatabase> ReadCatalogue(const std::string& file) {
+    auto catalogue = std::make_unique<Velnora::LevelDatabase>();
+    catalogue->ReadCatalogue(engine::ContentNode::Load(file));
+    Velnora::ContentLibrary library;
+    for (const CarSkinStyle& style : SkinStyles::Load().cars) CarTemplates::Register(library, style, *catalogue);
+    const auto store = StoreDatabaseFromContent(engine::ContentNode::Load(GameScene::STORE_DATABASE_FILE), library);
+    CarTemplates::CheckModels(*catalogue, *store, GameScene::STORE_DATABASE_FILE);
+    return catalogue;
+}
+
+// The catalogue of a content folder.
 std::unique_ptr<Velnora::LevelDatabase> LoadCatalogue(const fs::path& content) {
     engine::Application::SetContentPath(content);
-    auto catalogue = std::make_unique<Velnora::LevelDatabase>();
-    catalogue->ReadCatalogue(engine::ContentNode::Load("catalogue.json"));
-    return catalogue;
+    return ReadCatalogue("catalogue.json");
 }
 
 std::string Describe(const Velnora::Level& level, const Swipe& swipe) {
@@ -103,8 +119,7 @@ int Validate(const std::vector<std::string>& files, const fs::path& content, lon
                 std::cout << error.what() << "\n";
                 ++problems;
             }
-            Velnora::LevelDatabase catalogue;
-            catalogue.ReadCatalogue(engine::ContentNode::Load(node.Get<std::string>("catalogue")));
+            const auto catalogue = ReadCatalogue(node.Get<std::string>("catalogue"));
             std::vector<std::string> seen;
             for (const auto& entry : node.Items("levels")) {
                 const std::string path = entry.As<std::string>();
@@ -114,7 +129,7 @@ int Validate(const std::vector<std::string>& files, const fs::path& content, lon
                 }
                 seen.push_back(path);
                 try {
-                    problems += ValidateLevel(engine::ContentNode::Load(path), catalogue, maxStates);
+                    problems += ValidateLevel(engine::ContentNode::Load(path), *catalogue, maxStates);
                 } catch (const engine::ContentError& error) {
                     std::cout << error.what() << "\n";
                     ++problems;
