@@ -405,6 +405,7 @@ TEST_F(TweenTest, InvokeRoutineRunsOnTheHostUntilStopped) {
     engine.RunFrame();
     EXPECT_EQ(Tween::Instance(), nullptr);
     engine::Log::Clear();
+    ExpectErrorLines("[Tween]: No tween host to run the routine on");
     EXPECT_FALSE(Tween::InvokeRoutine(routine()));  // never dropped without a word
     EXPECT_EQ(engine::Log::Count("[Tween]: No tween host to run the routine on"), 1);
     Tween::StopCustomRoutine(handle);
