@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ public:
     // The leaderboard of the level reached and the highest level the game ever posts to it.
     static constexpr const char* LEADERBOARD_ID = "CgkIl0tbr3akEAIQAA";
     static constexpr std::int64_t MAX_LEADERBOARD_SCORE = 50122;
+    // A record is one number in decimal: anything longer is not ours, and is not read.
+    static constexpr std::size_t MAX_RECORD_SIZE = 64;
 
     // First-time flags in the stored preferences: 1 pending, 0 consumed.
     static constexpr const char* FIRST_TIME_COINS = "IsFirstTimeC";
@@ -29,6 +33,8 @@ public:
     static constexpr const char* FIRST_TIME_SELECTED_ENVIRONMENT = "IsFirstTimeSelectedEnv";
     static constexpr const char* FIRST_TIME_MUSIC = "IsFirstTimeMSC";
     static constexpr const char* FIRST_TIME_UNLOCKED_CHARACTERS = "IsFirstTimeUC";
+    // The highest score this install has posted to the leaderboard, in the stored preferences.
+    static constexpr const char* POSTED_LEVEL = "PostedLevel";
 
     bool isCoinsLoaded = false;
     bool isSavingCoins = false;
@@ -125,6 +131,8 @@ private:
         bool PlayGamesController::*loaded;
         bool PlayGamesController::*saving;
         T* cloudValue;  // its CloudVariables value
+        T minimum;      // the values the game can take, from the cloud and from the device
+        T maximum;
         void (*applyFromCloud)(T value);
         bool endsLoading;  // reconciling it completes the loading indicator
     };
@@ -136,8 +144,14 @@ private:
 
     template <class T>
     std::string GameData(const CloudRecord<T>& record) const;
+    // The record's text as a value the game can take; nothing when it is not a number in range.
+    template <class T>
+    static std::optional<T> Usable(const CloudRecord<T>& record, const std::string& text);
+    // Parses both texts; a cloud text the game cannot take is logged and the device wins.
     template <class T>
     void Reconcile(const CloudRecord<T>& record, const std::string& cloudData, const std::string& localData);
+    template <class T>
+    void Reconcile(const CloudRecord<T>& record, std::optional<T> cloudValue, T localValue);
     template <class T>
     void TakeLocal(const CloudRecord<T>& record, const std::string& localData);
     template <class T>
