@@ -283,6 +283,10 @@ void GameController::Start() {
         environmentSkinProduct =
             dynamic_cast<::EnvironmentSkinProduct*>(StoreController::GetSelectedProduct(StoreProductType::EnvironmentSkin));
     }
+    // The settings mirror the skins applied (the cloud save sends them from there).
+    if (characterSkinProduct && CarsSkinId() != characterSkinProduct->ID()) SetCarsSkinId(characterSkinProduct->ID());
+    if (environmentSkinProduct && EnvironmentSkinId() != environmentSkinProduct->ID())
+        SetEnvironmentSkinId(environmentSkinProduct->ID());
     LevelController::Init();
     KeepSavedLevelInTheList();
     StartLevel(ActualLevelId(), true);

@@ -335,6 +335,27 @@ TEST_F(GameControllerTest, BalanceChangesReachTheCloudSave) {
     EXPECT_EQ(CloudVariables::coins, 20);
 }
 
+// Skins the account names that the game cannot apply (another category, a placeholder): this run
+// and the next still have the default skins, and the level its cars.
+TEST_F(GameControllerTest, SkinsTheAccountNamesThatAreNoSkinsOfTheirCategoryLeaveTheLevelItsCars) {
+    Start(10, true);
+    StoreController::SetSelectedProductSkinIDFromCloud(StoreProductType::CharacterSkin, 11);
+    StoreController::SetSelectedProductSkinIDFromCloud(StoreProductType::EnvironmentSkin, 19);
+    EXPECT_EQ(engine::Log::Count("[Store Module] The account selects product"), 2);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(GameController::CharacterSkinProduct(), StoreController::GetProduct(1));
+        EXPECT_EQ(GameController::EnvironmentSkinProduct(), StoreController::GetProduct(10));
+        GameController::StartGame();
+        scene.Wait(1.0f);
+        EXPECT_EQ(LevelObjectsSpawner::MovablesCount(), 1);
+        EXPECT_EQ(GameController::CarsSkinId(), 1);
+        EXPECT_EQ(GameController::EnvironmentSkinId(), 10);
+        GameController::SetCarsSkinId(11);  // a stale mirror: the store's selection is the truth
+        Start(10, true);
+    }
+}
+
 TEST_F(GameControllerTest, SkinsSelectedInTheStoreAreAppliedWhileTheFlowIsEnabled) {
     Start();
     engine::GameObject::Create("Cloud")->AddComponent<PlayGamesController>();
