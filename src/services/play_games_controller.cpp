@@ -285,8 +285,16 @@ std::optional<T> PlayGamesController::Usable(const CloudRecord<T>& record, const
 }
 
 template <class T>
+std::optional<T> PlayGamesController::DeviceValue(const CloudRecord<T>& record, const std::string& text) {
+    // The device's own values are taken as they are (a balance may go below zero), but for the
+    // volume, the only float record, which the sound can use in its range only.
+    if constexpr (std::is_same_v<T, float>) return Usable(record, text);
+    else return ParseNumber<T>(text);
+}
+
+template <class T>
 void PlayGamesController::TakeLocal(const CloudRecord<T>& record, const std::string& localData) {
-    if (std::optional<T> value = Usable(record, localData)) *record.cloudValue = *value;
+    if (std::optional<T> value = DeviceValue(record, localData)) *record.cloudValue = *value;
 }
 
 template <class T>
@@ -304,7 +312,7 @@ void PlayGamesController::Reconcile(const CloudRecord<T>& record, const std::str
                              (number ? cloudData + ", which is out of range" : "no decimal number") +
                              "; keeping the device value");
     }
-    Reconcile(record, cloudValue, Usable(record, localData).value_or(record.localDefault));
+    Reconcile(record, cloudValue, DeviceValue(record, localData).value_or(record.localDefault));
 }
 
 template <class T>
@@ -411,7 +419,7 @@ void PlayGamesController::OnDataRead(const CloudRecord<T>& record, SavedGameRequ
         engine::Log::Warning(std::string("[PlayGamesController]: The saved game ") + record.name + " is " +
                              std::to_string(data.size()) + " bytes long, more than a record ever holds" +
                              "; keeping the device value");
-        Reconcile(record, std::optional<T>(), Usable(record, localData).value_or(record.localDefault));
+        Reconcile(record, std::optional<T>(), DeviceValue(record, localData).value_or(record.localDefault));
         return;
     }
     std::string cloudData = data.empty() ? std::string(record.emptyText) : std::string(data.begin(), data.end());

@@ -131,7 +131,7 @@ private:
         bool PlayGamesController::*loaded;
         bool PlayGamesController::*saving;
         T* cloudValue;  // its CloudVariables value
-        T minimum;      // the values the game can take, from the cloud and from the device
+        T minimum;      // the values the game takes from the cloud
         T maximum;
         void (*applyFromCloud)(T value);
         bool endsLoading;  // reconciling it completes the loading indicator
@@ -147,6 +147,9 @@ private:
     // The record's text as a value the game can take; nothing when it is not a number in range.
     template <class T>
     static std::optional<T> Usable(const CloudRecord<T>& record, const std::string& text);
+    // The device's text of the record as a value; nothing when it is not one.
+    template <class T>
+    static std::optional<T> DeviceValue(const CloudRecord<T>& record, const std::string& text);
     // Parses both texts; a cloud text the game cannot take is logged and the device wins.
     template <class T>
     void Reconcile(const CloudRecord<T>& record, const std::string& cloudData, const std::string& localData);

@@ -272,6 +272,18 @@ TEST_F(CloudSave, TheDeviceWinsOnceTheRecordHasBeenReadOnThisInstall) {
     }
 }
 
+// The account refuses a balance below zero, but the device keeps its own (a spend past the balance).
+TEST_F(CloudSave, ABalanceBelowZeroOnTheDeviceStaysTheDevicesOwn) {
+    account.WriteRecord(COINS, "20");
+    CloudRun run(phone.Path(), &account);
+    ConsumeFlags();
+    engine::Prefs::SetInt(COINS, -30);
+    run.Start();
+    EXPECT_EQ(CloudVariables::coins, -30);
+    EXPECT_EQ(engine::Prefs::GetInt(COINS, 0), -30);
+    EXPECT_EQ(account.Record(COINS), "-30");
+}
+
 TEST_F(CloudSave, SaveBeforeTheFirstReadOnlyWritesTheDevicePreference) {
     account.WriteRecord(COINS, "250");
     CloudRun run(phone.Path(), &account);

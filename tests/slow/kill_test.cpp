@@ -35,9 +35,11 @@ namespace {
 constexpr int KILLS = 100;
 // The bot is killed this long after its start: from the middle of start-up to a level or two of play.
 constexpr int EARLIEST_KILL_MS = 100;
-constexpr int LATEST_KILL_MS = 3000;
+constexpr int LATEST_KILL_MS = 2800;
+// The bot's account answers like a slow network, so that kills land while requests are on their way.
+constexpr int BOT_ACCOUNT_LATENCY = 30;  // frames
 // The start after a kill runs this many frames: enough for the account's answers to be reconciled.
-constexpr int CHECK_FRAMES = 90;
+constexpr int CHECK_FRAMES = 60;
 
 // Skins bought before the test starts, besides the defaults: two cars and an environment.
 const std::vector<std::int32_t> BOUGHT = {3, 5, 12};
@@ -160,7 +162,17 @@ TEST(KillAtRandomMoments, TheNextStartHasEverythingSavedBeforeTheKill) {
     const fs::path account = work.Path() / "account";
     const fs::path scratch = work.Path() / "scratch";
     fs::create_directories(account);
-    const std::vector<std::string> install = {"--headless", "--data-dir", data.string(), "--account", account.string()};
+    // The game's content with an interstitial at every level change (the shipped one waits 30 s
+    // between them, longer than a run here): the win screen then stays up while the ad shows.
+    const fs::path content = work.Path() / "content";
+    fs::copy(LOTBREAK_CONTENT_DIR, content, fs::copy_options::recursive);
+    {
+        nlohmann::json ads = nlohmann::json::parse(*engine::files::ReadAll(content / "ads_settings.json"));
+        ads["interstitialShowingDelay"] = 0;
+        engine::files::WriteAtomic(content / "ads_settings.json", ads.dump(2));
+    }
+    const std::vector<std::string> install = {"--headless", "--content", content.string(), "--data-dir",
+                                              data.string(), "--account", account.string()};
     auto with = [&install](std::vector<std::string> more) {
         more.insert(more.begin(), install.begin(), install.end());
         return more;
@@ -190,7 +202,9 @@ TEST(KillAtRandomMoments, TheNextStartHasEverythingSavedBeforeTheKill) {
         const std::string when = "kill " + std::to_string(kill);
         const fs::path botLog = work.Path() / "bot.log";
         const int delay = killAfter(random);
-        pid_t bot = Launch(with({"--bot", "--seed", std::to_string(random() % 100000)}), botLog);
+        pid_t bot = Launch(with({"--bot", "--seed", std::to_string(random() % 100000), "--account-latency",
+                                 std::to_string(BOT_ACCOUNT_LATENCY)}),
+                           botLog);
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         int status = 0;
         ASSERT_EQ(::waitpid(bot, &status, WNOHANG), 0) << when << ": the bot stopped by itself:\n" << Tail(botLog);
