@@ -176,7 +176,8 @@ void GameController::CalculateNextLevel(bool withTransition) {
     if (counter < std::numeric_limits<std::int32_t>::max())
         ++counter;
     else
-        engine::Log::Warning("[GameController]: the level counter is at its top; it stays at " + std::to_string(counter));
+        engine::Log::Warning("[GameController]: the level counter is at its top; it stays at " +
+                             std::to_string(counter));
     SetCurrentLevelId(counter);
     const Velnora::LevelDatabase* database = LevelDatabase();
     const int count = database ? database->LevelsCount() : 0;
@@ -284,7 +285,8 @@ void GameController::Start() {
             dynamic_cast<::EnvironmentSkinProduct*>(StoreController::GetSelectedProduct(StoreProductType::EnvironmentSkin));
     }
     // The settings mirror the skins applied (the cloud save sends them from there).
-    if (characterSkinProduct && CarsSkinId() != characterSkinProduct->ID()) SetCarsSkinId(characterSkinProduct->ID());
+    if (characterSkinProduct && CarsSkinId() != characterSkinProduct->ID())
+        SetCarsSkinId(characterSkinProduct->ID());
     if (environmentSkinProduct && EnvironmentSkinId() != environmentSkinProduct->ID())
         SetEnvironmentSkinId(environmentSkinProduct->ID());
     LevelController::Init();

@@ -183,7 +183,8 @@ void PlayGamesController::GetPlayerLevelFromLeaderboard() {
     CloudGameLink& game = CloudGameLink::Current();
     // A level this install has posted itself is no sign of another install, even when the game
     // was killed on the win screen before its own counter moved on.
-    std::int32_t level = std::max({game.ActualLevelId(), game.CurrentLevelId(), engine::Prefs::GetInt(POSTED_LEVEL, 0)});
+    std::int32_t level =
+        std::max({game.ActualLevelId(), game.CurrentLevelId(), engine::Prefs::GetInt(POSTED_LEVEL, 0)});
     if (Sdk().IsSignedIn()) {
         engine::Ref<PlayGamesController> self(this);
         Sdk().LoadScores(LEADERBOARD_ID, LeaderboardStart::PlayerCentered, 1, LeaderboardCollection::Public,
@@ -234,7 +235,8 @@ void PlayGamesController::LoadUnlockedCharacters() {
 void PlayGamesController::PostToLeaderboard(std::int64_t newScore) {
     if (newScore > MAX_LEADERBOARD_SCORE || !Sdk().IsSignedIn()) return;
     // Kept before the score leaves, so that this install knows its own score on the leaderboard.
-    if (newScore > engine::Prefs::GetInt(POSTED_LEVEL, 0)) engine::Prefs::SetInt(POSTED_LEVEL, static_cast<int>(newScore));
+    if (newScore > engine::Prefs::GetInt(POSTED_LEVEL, 0))
+        engine::Prefs::SetInt(POSTED_LEVEL, static_cast<int>(newScore));
     Sdk().SubmitScore(newScore, LEADERBOARD_ID, [](bool success) {
         if (success)
             engine::Log::Info("Posted new score to leaderboard");
