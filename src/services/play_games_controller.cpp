@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <variant>
 
 #include "engine/application.h"
 #include "engine/log.h"
@@ -305,23 +306,31 @@ void PlayGamesController::LoadLocal(const CloudRecord<T>& record) {
 }
 
 template <class T>
-void PlayGamesController::Reconcile(const CloudRecord<T>& record, const std::string& cloudData,
-                                    const std::string& localData) {
-    std::optional<T> cloudValue = Usable(record, cloudData);
-    if (!cloudValue) {
+std::optional<T> PlayGamesController::StoredDeviceValue(const CloudRecord<T>& record) {
+    std::optional<engine::PrefsStore::Value> entry = engine::Prefs::GetEntry(record.name);
+    const T* value = entry ? std::get_if<T>(&*entry) : nullptr;
+    return value ? DeviceValue(record, ToText(*value)) : std::nullopt;
+}
+
+template <class T>
+std::optional<T> PlayGamesController::CloudValue(const CloudRecord<T>& record, const std::string& cloudData) {
+    std::optional<T> value = Usable(record, cloudData);
+    if (!value) {
         const bool number = ParseNumber<T>(cloudData).has_value();
         engine::Log::Warning(std::string("[PlayGamesController]: The saved game ") + record.name + " holds " +
                              (number ? cloudData + ", which is out of range" : "no decimal number") +
                              "; keeping the device value");
     }
-    Reconcile(record, cloudValue, DeviceValue(record, localData).value_or(record.localDefault));
+    return value;
 }
 
 template <class T>
-void PlayGamesController::Reconcile(const CloudRecord<T>& record, std::optional<T> cloudValue, T localValue) {
+void PlayGamesController::Reconcile(const CloudRecord<T>& record, std::optional<T> cloudValue,
+                                    std::optional<T> localValue) {
     if (record.endsLoading)
         if (engine::Image* blink = BlinkIMG.Get()) blink->SetFillAmount(1.0f);
-    if (cloudValue && engine::Prefs::GetInt(record.firstTimeFlag, 1) == 1) {
+    // A device without a value of its own (its entry gone or damaged) has nothing to win with.
+    if (cloudValue && (engine::Prefs::GetInt(record.firstTimeFlag, 1) == 1 || !localValue)) {
         // The cloud wins; nothing goes back. The value is on the device before the flag is
         // consumed: a kill in between leaves the next start to take it again.
         *record.cloudValue = *cloudValue;
@@ -331,7 +340,7 @@ void PlayGamesController::Reconcile(const CloudRecord<T>& record, std::optional<
         return;
     }
     // The device wins and its value goes to the cloud.
-    *record.cloudValue = localValue;
+    *record.cloudValue = localValue.value_or(record.localDefault);
     this->*record.loaded = true;
     Save(record);
 }
@@ -416,23 +425,22 @@ void PlayGamesController::OnDataRead(const CloudRecord<T>& record, SavedGameRequ
                                      const std::vector<std::uint8_t>& data) {
     // A failed read leaves the record unloaded.
     if (status != SavedGameRequestStatus::Success) return;
-    const std::string localData = ToText(ReadLocal(record.name, record.localDefault));
     if (data.size() > MAX_RECORD_SIZE) {
         engine::Log::Warning(std::string("[PlayGamesController]: The saved game ") + record.name + " is " +
                              std::to_string(data.size()) + " bytes long, more than a record ever holds" +
                              "; keeping the device value");
-        Reconcile(record, std::optional<T>(), DeviceValue(record, localData).value_or(record.localDefault));
+        Reconcile(record, std::optional<T>(), StoredDeviceValue(record));
         return;
     }
     std::string cloudData = data.empty() ? std::string(record.emptyText) : std::string(data.begin(), data.end());
-    Reconcile(record, cloudData, localData);
+    Reconcile(record, CloudValue(record, cloudData), StoredDeviceValue(record));
 }
 
 // ---- the operations of each record -----------------------------------------------------------
 
 std::string PlayGamesController::GameDataCoins() const { return GameData(COINS); }
 void PlayGamesController::StringToCoins(const std::string& cloudData, const std::string& localData) {
-    Reconcile(COINS, cloudData, localData);
+    Reconcile(COINS, CloudValue(COINS, cloudData), DeviceValue(COINS, localData));
 }
 void PlayGamesController::StringToCoins(const std::string& localData) { TakeLocal(COINS, localData); }
 void PlayGamesController::LoadCoins() { Load(COINS); }
@@ -450,7 +458,7 @@ void PlayGamesController::OnCoinsDataRead(SavedGameRequestStatus status, const s
 
 std::string PlayGamesController::GameDataSelectedCharacter() const { return GameData(SELECTED_CHARACTER); }
 void PlayGamesController::StringToSelectedCharacter(const std::string& cloudData, const std::string& localData) {
-    Reconcile(SELECTED_CHARACTER, cloudData, localData);
+    Reconcile(SELECTED_CHARACTER, CloudValue(SELECTED_CHARACTER, cloudData), DeviceValue(SELECTED_CHARACTER, localData));
 }
 void PlayGamesController::StringToSelectedCharacter(const std::string& localData) {
     TakeLocal(SELECTED_CHARACTER, localData);
@@ -476,7 +484,7 @@ void PlayGamesController::OnSelectedCharacterDataRead(SavedGameRequestStatus sta
 
 std::string PlayGamesController::GameDataSelectedEnvironment() const { return GameData(SELECTED_ENVIRONMENT); }
 void PlayGamesController::StringToSelectedEnvironment(const std::string& cloudData, const std::string& localData) {
-    Reconcile(SELECTED_ENVIRONMENT, cloudData, localData);
+    Reconcile(SELECTED_ENVIRONMENT, CloudValue(SELECTED_ENVIRONMENT, cloudData), DeviceValue(SELECTED_ENVIRONMENT, localData));
 }
 void PlayGamesController::StringToSelectedEnvironment(const std::string& localData) {
     TakeLocal(SELECTED_ENVIRONMENT, localData);
@@ -502,7 +510,7 @@ void PlayGamesController::OnSelectedEnvironmentDataRead(SavedGameRequestStatus s
 
 std::string PlayGamesController::GameDataMusic() const { return GameData(MUSIC); }
 void PlayGamesController::StringToMusic(const std::string& cloudData, const std::string& localData) {
-    Reconcile(MUSIC, cloudData, localData);
+    Reconcile(MUSIC, CloudValue(MUSIC, cloudData), DeviceValue(MUSIC, localData));
 }
 void PlayGamesController::StringToMusic(const std::string& localData) { TakeLocal(MUSIC, localData); }
 void PlayGamesController::LoadMusic() { Load(MUSIC); }

@@ -150,11 +150,17 @@ private:
     // The device's text of the record as a value; nothing when it is not one.
     template <class T>
     static std::optional<T> DeviceValue(const CloudRecord<T>& record, const std::string& text);
-    // Parses both texts; a cloud text the game cannot take is logged and the device wins.
+    // The device's own value of the record as it is stored; nothing when its entry is gone or is
+    // not of the record's kind.
     template <class T>
-    void Reconcile(const CloudRecord<T>& record, const std::string& cloudData, const std::string& localData);
+    static std::optional<T> StoredDeviceValue(const CloudRecord<T>& record);
+    // The record's text from the cloud as a value; a text the game cannot take is logged.
     template <class T>
-    void Reconcile(const CloudRecord<T>& record, std::optional<T> cloudValue, T localValue);
+    static std::optional<T> CloudValue(const CloudRecord<T>& record, const std::string& cloudData);
+    // The cloud wins with a value while the record's flag is pending or the device has none of its
+    // own; otherwise the device wins and its value goes to the cloud.
+    template <class T>
+    void Reconcile(const CloudRecord<T>& record, std::optional<T> cloudValue, std::optional<T> localValue);
     template <class T>
     void TakeLocal(const CloudRecord<T>& record, const std::string& localData);
     template <class T>

@@ -284,6 +284,23 @@ TEST_F(CloudSave, ABalanceBelowZeroOnTheDeviceStaysTheDevicesOwn) {
     EXPECT_EQ(account.Record(COINS), "-30");
 }
 
+// A device whose own entry is gone or damaged has no value to push over the account's.
+TEST_F(CloudSave, ADeviceValueThatIsGoneLetsTheAccountWin) {
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "an entry of another kind" : "no entry");
+        CloudAccount shared;
+        shared.WriteRecord(COINS, "120");
+        TempFolder install;
+        CloudRun run(install.Path(), &shared);
+        ConsumeFlags();
+        if (damaged) engine::Prefs::SetString(COINS, "lots");
+        run.Start();
+        EXPECT_EQ(run.game->coinsFromCloud, std::vector<int>{120});
+        EXPECT_EQ(engine::Prefs::GetInt(COINS, -1), 120);
+        EXPECT_EQ(shared.Record(COINS), "120");
+    }
+}
+
 TEST_F(CloudSave, SaveBeforeTheFirstReadOnlyWritesTheDevicePreference) {
     account.WriteRecord(COINS, "250");
     CloudRun run(phone.Path(), &account);
