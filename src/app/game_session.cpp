@@ -7,6 +7,7 @@
 #include "scenes/game_scene.h"
 #include "scenes/startup_scene.h"
 #include "services/game_services.h"
+#include "services/local_game_services.h"
 
 GameSession::GameSession(const Options& options) {
     engine::EngineConfig config;
@@ -18,7 +19,7 @@ GameSession::GameSession(const Options& options) {
     engine_ = std::make_unique<engine::Engine>(config);
     if (options.audioBackend) engine_->SetAudioBackend(options.audioBackend());
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
-    if (!options.account.empty()) GameServices::UseAccount(options.account);
+    if (!options.account.empty()) GameServices::UseAccount(options.account).SetDelay(options.accountLatency);
     GameUIController::devPanelEnabled = options.devPanel;
 
     library_ = std::make_unique<Velnora::ContentLibrary>();

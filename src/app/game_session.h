@@ -22,6 +22,7 @@ public:
         int screenWidth = 1080;
         int screenHeight = 1920;
         std::filesystem::path account;        // empty: not signed in to game services
+        int accountLatency = 1;               // frames the account takes to answer a request
         bool persistentPrefs = true;
         bool devPanel = false;  // show the HUD's developer panel (level jumps)
         // Where sounds play; empty: silent (headless).

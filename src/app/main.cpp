@@ -40,6 +40,7 @@ struct Options {
     std::string contentDir;
     std::optional<std::uint32_t> seed;
     std::string account;
+    int accountLatency = 1;  // frames
     std::string screen;  // default: 540x960 for the window, 1080x1920 headless
     std::string script;
     bool bot = false;
@@ -106,6 +107,7 @@ int Run(const Options& options) {
     session.seed = options.seed;
     session.account = options.account;
     session.devPanel = options.devPanel;
+    session.accountLatency = options.accountLatency;
 
     // A bad script stops the run before the game starts.
     std::vector<ScriptCommand> script;
@@ -155,6 +157,10 @@ int main(int argc, char** argv) {
     app.add_option("--content", options.contentDir, "Folder of the game's content files");
     app.add_option("--seed", options.seed, "Seed of the random generator, to replay a run");
     app.add_option("--account", options.account, "Sign in to the game-services account kept in this folder");
+    app.add_option("--account-latency", options.accountLatency,
+                   "Frames the account takes to answer each request, like a slow network (default 1)")
+        ->check(CLI::Range(1, 100000))
+        ->needs(app.get_option("--account"));
     app.add_option("--screen", options.screen,
                    "Window size (default 540x960), or the screen size of a headless run (default 1080x1920)")
         ->check([](const std::string& text) {

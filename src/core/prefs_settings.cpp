@@ -103,31 +103,48 @@ std::optional<T> Parse(std::string_view text) {
     }
 }
 
-// Fills one key's value from its stored entry, or from its default when it has none.
+// The kinds of stored entry, as warnings name them.
+constexpr std::array<std::string_view, 3> ENTRY_KINDS = {"integer", "float", "text"};
+
+// What the callers can use: the volume is a share of full loudness.
+template <class T>
+bool InCallerRange(Key key, const T& value) {
+    if constexpr (std::is_same_v<T, float>)
+        if (key == Key::Volume) return value >= 0.0f && value <= 1.0f;  // false for a NaN too
+    return true;
+}
+
+// Fills one key's value from its stored entry, or from its default when it has none. An entry of
+// another kind, a text that does not parse or a value the callers cannot use gives the default and
+// one warning.
 template <class T>
 void LoadSetting(GenericSetting<T>& setting, Key key, FieldType type) {
-    const std::string& entry = PrefsSettings::EntryName(key);
-    if (!engine::Prefs::HasKey(entry)) {
-        setting.value = setting.defaultValue;
+    const std::string& name = PrefsSettings::EntryName(key);
+    std::optional<engine::PrefsStore::Value> entry = engine::Prefs::GetEntry(name);
+    setting.value = setting.defaultValue;
+    if (!entry) return;
+    using Stored = std::conditional_t<std::is_same_v<T, float> || std::is_same_v<T, std::int32_t>, T, std::string>;
+    const Stored* stored = std::get_if<Stored>(&*entry);
+    std::optional<T> loaded;
+    std::string problem;
+    if (!stored) {
+        problem = "a " + std::string(ENTRY_KINDS[entry->index()]) + " entry";
+    } else if constexpr (std::is_same_v<Stored, T>) {
+        loaded = *stored;
+    } else {
+        loaded = Parse<T>(*stored);
+        if (!loaded) problem = "\"" + *stored + "\", which is not a " + std::string(ToString(type));
+    }
+    if (loaded && !InCallerRange(key, *loaded)) {
+        problem = TextOf(*loaded) + ", which is out of range";
+        loaded.reset();
+    }
+    if (!loaded) {
+        engine::Log::Warning("[PrefsSettings]: " + name + " holds " + problem + "; the default is used");
         return;
     }
-    std::optional<T> loaded;
-    if constexpr (std::is_same_v<T, float>) {
-        loaded = engine::Prefs::GetFloat(entry, setting.defaultValue);
-    } else if constexpr (std::is_same_v<T, std::int32_t>) {
-        loaded = engine::Prefs::GetInt(entry, setting.defaultValue);
-    } else {
-        std::string text = engine::Prefs::GetString(entry, "");
-        loaded = Parse<T>(text);
-        if (!loaded) {
-            engine::Log::Warning("[PrefsSettings]: " + entry + " holds \"" + text + "\", which is not a " +
-                                 std::string(ToString(type)) + "; the default is used");
-            setting.value = setting.defaultValue;
-            return;
-        }
-    }
     setting.value = std::move(*loaded);
-    engine::Log::Info(entry + "\t" + TextOf(setting.value));
+    engine::Log::Info(name + "\t" + TextOf(setting.value));
 }
 
 template <class T>

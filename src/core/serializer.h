@@ -27,11 +27,21 @@ namespace Velnora {
 //
 // A field is a bool, std::int32_t, std::int64_t, float, double, std::string, another record or a
 // std::vector of any of these. Reading starts from a default-constructed record, so a field the
-// file does not hold keeps its initialiser and a record can gain fields in a later version.
+// file does not hold keeps its initialiser and a record can gain fields in a later version (see
+// KnowsEveryField for the fields of a file the record does not know).
 template <class T>
 concept SerializableRecord = std::default_initializable<T> && requires {
     { T::TYPE_NAME } -> std::convertible_to<const char*>;
 };
+
+// A record read back skips the fields of the file it does not know (a later version may have added
+// them), unless it declares `static constexpr bool KNOWS_EVERY_FIELD = true;`: for such a record an
+// unknown field is damage, and reading it throws SerializationError.
+template <class T>
+constexpr bool KnowsEveryField() {
+    if constexpr (requires { T::KNOWS_EVERY_FIELD; }) return T::KNOWS_EVERY_FIELD;
+    else return false;
+}
 
 // A stored record that cannot be read back: the file is damaged, truncated or holds another record.
 class SerializationError : public std::runtime_error {
@@ -232,9 +242,11 @@ struct BinaryFieldReader {
     const std::string& name;
     Tag tag;
     BinaryReader& payload;
+    bool found = false;
     template <class T>
     void operator()(std::string_view fieldName, T& field) {
-        if (fieldName != name) return;
+        if (found || fieldName != name) return;
+        found = true;
         if (tag != TagOf<T>())
             payload.Fail("field \"" + name + "\" holds " + TagName(tag) + ", expected " + TagName(TagOf<T>()));
         ReadBinary(payload, field);
@@ -267,6 +279,7 @@ void ReadBinary(BinaryReader& reader, T& value) {
             BinaryReader payload = reader.Take(reader.GetCount());
             BinaryFieldReader field{name, tag, payload};
             value.VisitFields(field);  // a field the record does not know is skipped
+            if (!field.found && KnowsEveryField<T>()) reader.Fail("unknown field \"" + name + "\"");
         }
     } else {
         reader.Get(value);
@@ -343,6 +356,7 @@ void ReadXml(XmlReader& reader, std::string_view name, T& value) {
             std::string tag = reader.StartTag();
             XmlFieldReader field{reader, tag};
             value.VisitFields(field);
+            if (!field.found && KnowsEveryField<T>()) reader.Fail("unknown field <" + tag + ">");
             if (!field.found) reader.SkipElement(tag);  // a field the record does not know
         }
     } else {

@@ -1,5 +1,6 @@
 #include "engine/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -33,6 +34,16 @@ void WriteFully(int fd, std::string_view bytes, const fs::path& path) {
     }
 }
 
+// WriteAtomic's temporary files are named ".<target>.tmp-" and six characters of mkstemp.
+constexpr std::string_view TEMPORARY_MARK = ".tmp-";
+constexpr std::size_t TEMPORARY_SUFFIX = 6;
+
+bool IsTemporaryName(const std::string& name) {
+    const std::size_t mark = name.size() - std::min(name.size(), TEMPORARY_MARK.size() + TEMPORARY_SUFFIX);
+    return name.size() > TEMPORARY_MARK.size() + TEMPORARY_SUFFIX + 1 && name[0] == '.' &&
+           name.compare(mark, TEMPORARY_MARK.size(), TEMPORARY_MARK) == 0;
+}
+
 }  // namespace
 
 fs::path DefaultDataFolder() {
@@ -51,7 +62,7 @@ void EnsurePrivateFolder(const fs::path& folder) {
 
 void WriteAtomic(const fs::path& path, std::string_view bytes) {
     fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    fs::path temp = folder / ("." + path.filename().string() + ".tmp-XXXXXX");
+    fs::path temp = folder / ("." + path.filename().string() + std::string(TEMPORARY_MARK) + "XXXXXX");
     std::string pattern = temp.string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) ThrowErrno("cannot create temporary file for", path);
@@ -74,6 +85,16 @@ void WriteAtomic(const fs::path& path, std::string_view bytes) {
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
+    }
+}
+
+void RemoveInterruptedWrites(const fs::path& folder, std::chrono::seconds age) {
+    std::error_code error;
+    const auto before = fs::file_time_type::clock::now() - age;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        std::error_code entryError;
+        if (!IsTemporaryName(entry.path().filename().string()) || !entry.is_regular_file(entryError)) continue;
+        if (entry.last_write_time(entryError) <= before && !entryError) fs::remove(entry.path(), entryError);
     }
 }
 

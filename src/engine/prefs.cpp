@@ -1,6 +1,7 @@
 #include "engine/prefs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -60,6 +61,30 @@ private:
 // The kind column of an entry: the index of its alternative in PrefsStore::Value.
 enum EntryKind { INT_ENTRY = 0, FLOAT_ENTRY = 1, TEXT_ENTRY = 2 };
 
+// A row whose value fits its kind: a 32-bit integer, a float (SQLite keeps a NaN as NULL) or text.
+// Other rows (an edited or damaged file) are reported once when the file is opened and read as absent.
+constexpr const char* WELL_FORMED_ENTRY =
+    "((kind = 0 AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647) OR "
+    "(kind = 1 AND typeof(value) IN ('real', 'null')) OR (kind = 2 AND typeof(value) = 'text'))";
+
+// Our table, column by column: name, declared type, position in the primary key.
+struct Column {
+    const char* name;
+    const char* type;
+    int primaryKey;
+};
+constexpr Column PREFS_COLUMNS[] = {{"key", "TEXT", 1}, {"kind", "INTEGER", 0}, {"value", "", 0}};
+
+bool SameWord(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string ColumnText(sqlite3_stmt* row, int column) {
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return text ? text : "";
+}
+
 }  // namespace
 
 // The open database and its prepared statements; statements are finalised before the handle closes.
@@ -77,9 +102,11 @@ public:
         // Autocommit with a full sync: a write is on disk when its call returns.
         Exec("PRAGMA synchronous = FULL");
         CheckIntegrity();
+        CheckSchema();
         Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
-        select = Prepare("SELECT kind, value FROM prefs WHERE key = ?1");
-        exists = Prepare("SELECT 1 FROM prefs WHERE key = ?1");
+        ReportMalformedEntries();
+        select = Prepare(std::string("SELECT kind, value FROM prefs WHERE key = ?1 AND ") + WELL_FORMED_ENTRY);
+        exists = Prepare(std::string("SELECT 1 FROM prefs WHERE key = ?1 AND ") + WELL_FORMED_ENTRY);
         upsert = Prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
         remove = Prepare("DELETE FROM prefs WHERE key = ?1");
         removeAll = Prepare("DELETE FROM prefs");
@@ -107,9 +134,9 @@ private:
         if (code != SQLITE_OK) Fail(code);
     }
 
-    Statement Prepare(const char* sql) {
+    Statement Prepare(const std::string& sql) {
         sqlite3_stmt* raw = nullptr;
-        int code = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        int code = sqlite3_prepare_v3(db.get(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
         Statement statement(raw);
         if (code != SQLITE_OK) Fail(code);
         return statement;
@@ -126,6 +153,45 @@ private:
         if (result == "ok") return;
         std::replace(result.begin(), result.end(), '\n', ' ');
         throw SqliteFailure{SQLITE_CORRUPT, "integrity check: " + result};
+    }
+
+    // A database of another program, or one edited by hand, may hold something else under the
+    // table's name (a view, an index, a table of other columns): such a file is no use to us.
+    void CheckSchema() {
+        std::string type;
+        {
+            Statement object = Prepare("SELECT type FROM sqlite_master WHERE name = 'prefs' COLLATE NOCASE");
+            StatementRun run(object);
+            int code = run.Step();
+            if (code == SQLITE_DONE) return;  // a new file: the table is made next
+            if (code != SQLITE_ROW) Fail(code);
+            type = ColumnText(run.Get(), 0);
+        }
+        if (type != "table") throw SqliteFailure{SQLITE_CORRUPT, "\"prefs\" is not a table (" + type + ")"};
+        Statement info = Prepare("PRAGMA table_info(prefs)");
+        StatementRun run(info);
+        std::string found;
+        bool ours = true;
+        std::size_t count = 0;
+        for (int code = run.Step(); code == SQLITE_ROW; code = run.Step(), ++count) {
+            std::string name = ColumnText(run.Get(), 1);
+            std::string declared = ColumnText(run.Get(), 2);
+            int primaryKey = sqlite3_column_int(run.Get(), 5);
+            found += (found.empty() ? "" : ", ") + name + (declared.empty() ? "" : " " + declared);
+            ours = ours && count < std::size(PREFS_COLUMNS) && SameWord(name, PREFS_COLUMNS[count].name) &&
+                   SameWord(declared, PREFS_COLUMNS[count].type) && primaryKey == PREFS_COLUMNS[count].primaryKey;
+        }
+        if (!ours || count != std::size(PREFS_COLUMNS))
+            throw SqliteFailure{SQLITE_CORRUPT, "the prefs table has the columns (" + found + ")"};
+    }
+
+    // One warning per entry whose value does not fit its kind; reads pass such entries by.
+    void ReportMalformedEntries() {
+        Statement malformed = Prepare(std::string("SELECT key FROM prefs WHERE NOT ") + WELL_FORMED_ENTRY);
+        StatementRun run(malformed);
+        for (int code = run.Step(); code == SQLITE_ROW; code = run.Step())
+            Log::Warning("[Prefs]: the entry \"" + ColumnText(run.Get(), 0) +
+                         "\" holds a value that is not of its kind; it is ignored");
     }
 };
 
@@ -287,6 +353,7 @@ std::string Prefs::GetString(std::string_view key, std::string_view fallback) {
     return Active().GetString(key, fallback);
 }
 void Prefs::SetString(std::string_view key, std::string_view value) { Active().SetString(key, value); }
+std::optional<PrefsStore::Value> Prefs::GetEntry(std::string_view key) { return Active().GetEntry(key); }
 bool Prefs::HasKey(std::string_view key) { return Active().HasKey(key); }
 void Prefs::DeleteKey(std::string_view key) { Active().DeleteKey(key); }
 void Prefs::DeleteAll() { Active().DeleteAll(); }

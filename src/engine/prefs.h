@@ -27,6 +27,8 @@ public:
         return Get<std::string>(key, std::string(fallback));
     }
     void SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
+    // The entry as it is stored, of whatever kind; nothing when there is none.
+    std::optional<Value> GetEntry(std::string_view key) const { return Read(key); }
 
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
@@ -51,9 +53,11 @@ private:
 };
 
 // The player's preferences in a SQLite file (the Engine keeps it at <data folder>/prefs.sqlite).
-// Every write is on disk when it returns. A file that is not a database, or a damaged one, is moved
-// aside (prefs.sqlite.damaged-1, -2, ...) and a fresh file is started; when no file can be used at
-// all the preferences live in memory for this run. Both cases are logged as errors.
+// Every write is on disk when it returns. A file that is not a database, a damaged one, or one whose
+// "prefs" is not our table, is moved aside (prefs.sqlite.damaged-1, -2, ...) and a fresh file is
+// started; when no file can be used at all the preferences live in memory for this run. Both cases
+// are logged as errors. An entry whose value does not fit its kind is reported once, as a warning,
+// when the file is opened, and reads as absent.
 class SqlitePrefsStore final : public PrefsStore {
 public:
     explicit SqlitePrefsStore(std::filesystem::path path);
@@ -109,6 +113,7 @@ public:
     static void SetFloat(std::string_view key, float value);
     static std::string GetString(std::string_view key, std::string_view fallback = "");
     static void SetString(std::string_view key, std::string_view value);
+    static std::optional<PrefsStore::Value> GetEntry(std::string_view key);
 
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);

@@ -1,6 +1,7 @@
 #include "gameplay/game_controller.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "ads/ads_manager.h"
@@ -59,6 +60,40 @@ int RandomLevelIndex(int count, int previous) {
 
 // A level is on the field: skin changes put its objects back in the new skin.
 bool LevelInProgress() { return !startStage && !LevelObjectsSpawner::IsMovablesEmpty(); }
+
+// The saved level counter and index as the level list can play them: the counter is never below
+// zero, the index follows the counter while the list lasts and is a level of the list after it. A
+// stored pair that does not fit (an update that ships fewer levels, a damaged or edited file, a
+// kill between the two writes) is mended with one warning.
+void KeepSavedLevelInTheList() {
+    const Velnora::LevelDatabase* database = GameController::LevelDatabase();
+    const int count = database ? database->LevelsCount() : 0;
+    const std::int32_t counter = GameController::CurrentLevelId();
+    const std::int32_t index = GameController::ActualLevelId();
+    const std::int32_t soundCounter = std::max(counter, 0);
+    std::int32_t soundIndex = index;
+    if (soundCounter < count) soundIndex = soundCounter;
+    else if (index < 0 || index >= count) soundIndex = RandomLevelIndex(count, -1);
+    if (soundCounter == counter && soundIndex == index) return;
+    engine::Log::Warning("[GameController]: the saved level (counter " + std::to_string(counter) + ", index " +
+                         std::to_string(index) + ") does not fit the " + std::to_string(count) +
+                         " levels of the game; going on with counter " + std::to_string(soundCounter) + ", index " +
+                         std::to_string(soundIndex));
+    GameController::SetCurrentLevelId(soundCounter);
+    GameController::SetActualLevelId(soundIndex);
+}
+
+// Adds to the coin balance, which stays in the range of its stored entry.
+void ChangeCoins(std::int64_t change) {
+    const std::int64_t wanted = std::int64_t{GameController::CoinsCount()} + change;
+    const std::int64_t kept = std::clamp<std::int64_t>(wanted, std::numeric_limits<std::int32_t>::min(),
+                                                       std::numeric_limits<std::int32_t>::max());
+    if (kept != wanted)
+        engine::Log::Warning("[GameController]: the coin balance cannot go past " + std::to_string(kept) + "; " +
+                             std::to_string(wanted - kept) + " coins are not counted");
+    GameController::SetCoinsCount(static_cast<std::int32_t>(kept));
+    if (SavedGameManager* cloud = SavedGameManager::Instance()) cloud->SaveCoins();
+}
 
 const Velnora::Level* LevelAt(int levelId) {
     const Velnora::LevelDatabase* database = GameController::LevelDatabase();
@@ -141,7 +176,12 @@ void GameController::NextLevel(bool withTransition) {
 }
 
 void GameController::CalculateNextLevel(bool withTransition) {
-    const std::int32_t counter = CurrentLevelId() + 1;
+    std::int32_t counter = CurrentLevelId();
+    if (counter < std::numeric_limits<std::int32_t>::max())
+        ++counter;
+    else
+        engine::Log::Warning("[GameController]: the level counter is at its top; it stays at " +
+                             std::to_string(counter));
     SetCurrentLevelId(counter);
     const Velnora::LevelDatabase* database = LevelDatabase();
     const int count = database ? database->LevelsCount() : 0;
@@ -194,15 +234,9 @@ void GameController::ReplayLevel() {
 
 // ---- coins ---------------------------------------------------------------------------------
 
-void GameController::CollectCoins(int amount) {
-    SetCoinsCount(CoinsCount() + amount);
-    if (SavedGameManager* cloud = SavedGameManager::Instance()) cloud->SaveCoins();
-}
+void GameController::CollectCoins(int amount) { ChangeCoins(amount); }
 
-void GameController::SpendCoins(int amount) {
-    SetCoinsCount(CoinsCount() - amount);
-    if (SavedGameManager* cloud = SavedGameManager::Instance()) cloud->SaveCoins();
-}
+void GameController::SpendCoins(int amount) { ChangeCoins(-std::int64_t{amount}); }
 
 void GameController::SetCoinsFromCloud(int num) { SetCoinsCount(num); }
 
@@ -254,7 +288,13 @@ void GameController::Start() {
         environmentSkinProduct =
             dynamic_cast<::EnvironmentSkinProduct*>(StoreController::GetSelectedProduct(StoreProductType::EnvironmentSkin));
     }
+    // The settings mirror the skins applied (the cloud save sends them from there).
+    if (characterSkinProduct && CarsSkinId() != characterSkinProduct->ID())
+        SetCarsSkinId(characterSkinProduct->ID());
+    if (environmentSkinProduct && EnvironmentSkinId() != environmentSkinProduct->ID())
+        SetEnvironmentSkinId(environmentSkinProduct->ID());
     LevelController::Init();
+    KeepSavedLevelInTheList();
     StartLevel(ActualLevelId(), true);
     UIController::SetCoinsAmount(CoinsCount());
     startStage = true;

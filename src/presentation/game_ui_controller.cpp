@@ -1,5 +1,6 @@
 #include "presentation/game_ui_controller.h"
 
+#include <cstdint>
 #include <string>
 
 #include "ads/ads_manager.h"
@@ -51,7 +52,7 @@ void GameUIController::Awake() {
 }
 
 void GameUIController::SetLevelText(int level) {
-    if (levelText) levelText->SetText("LEVEL " + std::to_string(level + 1));
+    if (levelText) levelText->SetText("LEVEL " + std::to_string(std::int64_t{level} + 1));
 }
 
 void GameUIController::SetCoinsAmount(int coinsAmount) {

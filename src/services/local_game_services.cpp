@@ -45,7 +45,12 @@ std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), t
 
 }  // namespace
 
-LocalGameServices::LocalGameServices(fs::path accountFolder) : accountFolder_(std::move(accountFolder)) {}
+LocalGameServices::LocalGameServices(fs::path accountFolder) : accountFolder_(std::move(accountFolder)) {
+    // A game killed while it wrote to the account leaves a temporary file beside the record.
+    if (!accountFolder_.empty())
+        for (std::string_view folder : {SAVED_GAMES_FOLDER, LEADERBOARDS_FOLDER, ACHIEVEMENTS_FOLDER})
+            engine::files::RemoveInterruptedWrites(accountFolder_ / folder);
+}
 
 LocalGameServices::~LocalGameServices() {
     if (LocalGameServicesPump* pump = pump_.Get()) {
@@ -247,9 +252,17 @@ void LocalGameServices::ReadSavedGameData(const SavedGameMetadata& metadata, Dat
     Queue(Request::Read, [this, name = metadata.fileName, callback = std::move(callback)] {
         SavedGameRequestStatus status = Check(Request::Read, name);
         std::vector<std::uint8_t> data;
+        const fs::path path = FileOf(SAVED_GAMES_FOLDER, name);
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(path, error);
+        if (status == SavedGameRequestStatus::Success && !error && size > MAX_SAVED_GAME_SIZE) {
+            // The platform holds no saved game this large: the file is not one, and is not read.
+            engine::Log::Warning("[GameServices] Ignoring damaged account file " + path.string() + " (" +
+                                 std::to_string(size) + " bytes)");
+            status = SavedGameRequestStatus::InternalError;
+        }
         if (status == SavedGameRequestStatus::Success)
-            if (std::optional<std::string> bytes = engine::files::ReadAll(FileOf(SAVED_GAMES_FOLDER, name)))
-                data = Bytes(*bytes);
+            if (std::optional<std::string> bytes = engine::files::ReadAll(path)) data = Bytes(*bytes);
         if (callback) callback(status, data);
     });
 }

@@ -26,9 +26,13 @@ class LocalGameServicesPump;
 // Every request is served when its callback is due: by default on the next frame, always from the
 // engine's main loop (a pump object of its own), never inside the call. Without an account folder
 // every sign-in is canceled. For tests the account can be signed in or out at once, told to fail
-// requests and to answer late.
+// requests and to answer late. Temporary files that a write cut short left in the account are
+// removed when the account is opened.
 class LocalGameServices final : public GameServicesSdk {
 public:
+    // The largest saved game the platform keeps.
+    static constexpr std::uintmax_t MAX_SAVED_GAME_SIZE = 3 * 1024 * 1024;
+
     enum class Request {
         SignIn,
         SubmitScore,

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <system_error>
+#include <variant>
 
 #include "engine/application.h"
 #include "engine/log.h"
@@ -47,19 +49,13 @@ std::string ToText(float value) {
     return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-bool ParseValue(const std::string& text, std::int32_t& value) {
+// A record's text as a number; nothing when it is not one from end to end.
+template <class T>
+std::optional<T> ParseNumber(const std::string& text) {
+    T value{};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size();
-}
-// The only float record is the volume, which lives in 0..1.
-bool ParseValue(const std::string& text, float& value) {
-    float parsed = 0.0f;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed) ||
-        parsed < 0.0f || parsed > 1.0f)
-        return false;
-    value = parsed;
-    return true;
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 std::vector<std::uint8_t> AsciiBytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -75,6 +71,8 @@ const PlayGamesController::CloudRecord<std::int32_t> PlayGamesController::COINS{
     &PlayGamesController::isCoinsLoaded,
     &PlayGamesController::isSavingCoins,
     &CloudVariables::coins,
+    0,  // a balance the account holds is never below zero
+    std::numeric_limits<std::int32_t>::max(),
     [](std::int32_t value) { CloudGameLink::Current().SetCoinsFromCloud(value); },
     false,
 };
@@ -88,6 +86,8 @@ const PlayGamesController::CloudRecord<std::int32_t> PlayGamesController::SELECT
     &PlayGamesController::isSelectedCharacterLoaded,
     &PlayGamesController::isSavingSelectedCharacter,
     &CloudVariables::selectedCarId,
+    std::numeric_limits<std::int32_t>::min(),  // the store checks the id is an owned car skin
+    std::numeric_limits<std::int32_t>::max(),
     [](std::int32_t value) {
         CloudGameLink::Current().SetSelectedProductSkinIDFromCloud(StoreProductType::CharacterSkin, value);
     },
@@ -103,6 +103,8 @@ const PlayGamesController::CloudRecord<std::int32_t> PlayGamesController::SELECT
     &PlayGamesController::isSelectedEnvironmentLoaded,
     &PlayGamesController::isSavingSelectedEnvironment,
     &CloudVariables::selectedSkinId,
+    std::numeric_limits<std::int32_t>::min(),  // the store checks the id is an owned environment skin
+    std::numeric_limits<std::int32_t>::max(),
     [](std::int32_t value) {
         CloudGameLink::Current().SetSelectedProductSkinIDFromCloud(StoreProductType::EnvironmentSkin, value);
     },
@@ -118,6 +120,8 @@ const PlayGamesController::CloudRecord<float> PlayGamesController::MUSIC{
     &PlayGamesController::isMusicLoaded,
     &PlayGamesController::isSavingMusic,
     &CloudVariables::music,
+    0.0f,  // the volume is a share of full loudness
+    1.0f,
     [](float value) { CloudGameLink::Current().SetVolume(value); },
     false,
 };
@@ -178,7 +182,10 @@ void PlayGamesController::ProcessAuthentication(SignInStatus status) {
 
 void PlayGamesController::GetPlayerLevelFromLeaderboard() {
     CloudGameLink& game = CloudGameLink::Current();
-    std::int32_t level = std::max(game.ActualLevelId(), game.CurrentLevelId());
+    // A level this install has posted itself is no sign of another install, even when the game
+    // was killed on the win screen before its own counter moved on.
+    std::int32_t level =
+        std::max({game.ActualLevelId(), game.CurrentLevelId(), engine::Prefs::GetInt(POSTED_LEVEL, 0)});
     if (Sdk().IsSignedIn()) {
         engine::Ref<PlayGamesController> self(this);
         Sdk().LoadScores(LEADERBOARD_ID, LeaderboardStart::PlayerCentered, 1, LeaderboardCollection::Public,
@@ -190,13 +197,15 @@ void PlayGamesController::GetPlayerLevelFromLeaderboard() {
                                  PostToLeaderboard(level);
                                  return;
                              }
-                             // The account has been further than this device: a reinstall or a
-                             // second phone. Take its level, and let the reads still to come
-                             // restore the account's values.
-                             CloudGameLink::Current().SetLevelFromCloud(static_cast<std::int32_t>(
-                                 std::min<std::int64_t>(score, std::numeric_limits<std::int32_t>::max())));
+                             // The account has been further than this install: a reinstall or a
+                             // second phone. The reads still to come restore the account's values;
+                             // the flags go first, so that a kill before the level is taken leaves
+                             // the next start to restore again rather than to push this install's
+                             // values over the account's.
                              for (const char* flag : FIRST_TIME_FLAGS) engine::Prefs::SetInt(flag, 1);
                              controller->isLoadingData = true;
+                             CloudGameLink::Current().SetLevelFromCloud(static_cast<std::int32_t>(
+                                 std::min<std::int64_t>(score, std::numeric_limits<std::int32_t>::max())));
                          });
     }
     if (SavedGameManager* manager = SavedGameManager::Instance()) manager->FetchSavedGameData();
@@ -204,24 +213,31 @@ void PlayGamesController::GetPlayerLevelFromLeaderboard() {
 
 void PlayGamesController::LoadUnlockedCharacters() {
     if (engine::Prefs::GetInt(FIRST_TIME_UNLOCKED_CHARACTERS, 1) != 1) return;
-    engine::Prefs::SetInt(FIRST_TIME_UNLOCKED_CHARACTERS, 0);
-    if (!Sdk().IsSignedIn()) return;
+    if (!Sdk().IsSignedIn()) {
+        engine::Prefs::SetInt(FIRST_TIME_UNLOCKED_CHARACTERS, 0);
+        return;
+    }
+    // The flag is consumed once the answer is in the store: a game killed before then asks again.
     Sdk().LoadAchievements([](const std::vector<AchievementState>& achievements) {
         if (achievements.empty()) {
             engine::Log::Info("No achievements returned");
-            return;
+        } else {
+            CloudGameLink& game = CloudGameLink::Current();
+            for (const AchievementState& achievement : achievements)
+                if (achievement.completed)
+                    if (std::optional<std::int32_t> product = game.ProductOfAchievement(achievement.id))
+                        game.UnlockProductFromCloud(*product);
         }
-        CloudGameLink& game = CloudGameLink::Current();
-        for (const AchievementState& achievement : achievements)
-            if (achievement.completed)
-                if (std::optional<std::int32_t> product = game.ProductOfAchievement(achievement.id))
-                    game.UnlockProductFromCloud(*product);
+        engine::Prefs::SetInt(FIRST_TIME_UNLOCKED_CHARACTERS, 0);
         engine::Prefs::Save();
     });
 }
 
 void PlayGamesController::PostToLeaderboard(std::int64_t newScore) {
     if (newScore > MAX_LEADERBOARD_SCORE || !Sdk().IsSignedIn()) return;
+    // Kept before the score leaves, so that this install knows its own score on the leaderboard.
+    if (newScore > engine::Prefs::GetInt(POSTED_LEVEL, 0))
+        engine::Prefs::SetInt(POSTED_LEVEL, static_cast<int>(newScore));
     Sdk().SubmitScore(newScore, LEADERBOARD_ID, [](bool success) {
         if (success)
             engine::Log::Info("Posted new score to leaderboard");
@@ -265,8 +281,23 @@ std::string PlayGamesController::GameData(const CloudRecord<T>& record) const {
 }
 
 template <class T>
+std::optional<T> PlayGamesController::Usable(const CloudRecord<T>& record, const std::string& text) {
+    std::optional<T> value = ParseNumber<T>(text);
+    if (value && !(*value >= record.minimum && *value <= record.maximum)) return std::nullopt;  // NaN too
+    return value;
+}
+
+template <class T>
+std::optional<T> PlayGamesController::DeviceValue(const CloudRecord<T>& record, const std::string& text) {
+    // The device's own values are taken as they are (a balance may go below zero), but for the
+    // volume, the only float record, which the sound can use in its range only.
+    if constexpr (std::is_same_v<T, float>) return Usable(record, text);
+    else return ParseNumber<T>(text);
+}
+
+template <class T>
 void PlayGamesController::TakeLocal(const CloudRecord<T>& record, const std::string& localData) {
-    ParseValue(localData, *record.cloudValue);
+    if (std::optional<T> value = DeviceValue(record, localData)) *record.cloudValue = *value;
 }
 
 template <class T>
@@ -275,27 +306,41 @@ void PlayGamesController::LoadLocal(const CloudRecord<T>& record) {
 }
 
 template <class T>
-void PlayGamesController::Reconcile(const CloudRecord<T>& record, const std::string& cloudData,
-                                    const std::string& localData) {
+std::optional<T> PlayGamesController::StoredDeviceValue(const CloudRecord<T>& record) {
+    std::optional<engine::PrefsStore::Value> entry = engine::Prefs::GetEntry(record.name);
+    const T* value = entry ? std::get_if<T>(&*entry) : nullptr;
+    return value ? DeviceValue(record, ToText(*value)) : std::nullopt;
+}
+
+template <class T>
+std::optional<T> PlayGamesController::CloudValue(const CloudRecord<T>& record, const std::string& cloudData) {
+    std::optional<T> value = Usable(record, cloudData);
+    if (!value) {
+        const bool number = ParseNumber<T>(cloudData).has_value();
+        engine::Log::Warning(std::string("[PlayGamesController]: The saved game ") + record.name + " holds " +
+                             (number ? cloudData + ", which is out of range" : "no decimal number") +
+                             "; keeping the device value");
+    }
+    return value;
+}
+
+template <class T>
+void PlayGamesController::Reconcile(const CloudRecord<T>& record, std::optional<T> cloudValue,
+                                    std::optional<T> localValue) {
     if (record.endsLoading)
         if (engine::Image* blink = BlinkIMG.Get()) blink->SetFillAmount(1.0f);
-    T cloudValue{};
-    T localValue = record.localDefault;
-    ParseValue(localData, localValue);
-    bool readable = ParseValue(cloudData, cloudValue);
-    if (!readable)
-        engine::Log::Warning(std::string("[PlayGamesController]: The saved game ") + record.name +
-                             " holds no decimal number; keeping the device value");
-    if (readable && engine::Prefs::GetInt(record.firstTimeFlag, 1) == 1) {
-        // The cloud wins; nothing goes back.
+    // A device without a value of its own (its entry gone or damaged) has nothing to win with.
+    if (cloudValue && (engine::Prefs::GetInt(record.firstTimeFlag, 1) == 1 || !localValue)) {
+        // The cloud wins; nothing goes back. The value is on the device before the flag is
+        // consumed: a kill in between leaves the next start to take it again.
+        *record.cloudValue = *cloudValue;
+        record.applyFromCloud(*cloudValue);
         engine::Prefs::SetInt(record.firstTimeFlag, 0);
-        *record.cloudValue = cloudValue;
-        record.applyFromCloud(cloudValue);
         this->*record.loaded = true;
         return;
     }
     // The device wins and its value goes to the cloud.
-    *record.cloudValue = localValue;
+    *record.cloudValue = localValue.value_or(record.localDefault);
     this->*record.loaded = true;
     Save(record);
 }
@@ -380,15 +425,22 @@ void PlayGamesController::OnDataRead(const CloudRecord<T>& record, SavedGameRequ
                                      const std::vector<std::uint8_t>& data) {
     // A failed read leaves the record unloaded.
     if (status != SavedGameRequestStatus::Success) return;
+    if (data.size() > MAX_RECORD_SIZE) {
+        engine::Log::Warning(std::string("[PlayGamesController]: The saved game ") + record.name + " is " +
+                             std::to_string(data.size()) + " bytes long, more than a record ever holds" +
+                             "; keeping the device value");
+        Reconcile(record, std::optional<T>(), StoredDeviceValue(record));
+        return;
+    }
     std::string cloudData = data.empty() ? std::string(record.emptyText) : std::string(data.begin(), data.end());
-    Reconcile(record, cloudData, ToText(ReadLocal(record.name, record.localDefault)));
+    Reconcile(record, CloudValue(record, cloudData), StoredDeviceValue(record));
 }
 
 // ---- the operations of each record -----------------------------------------------------------
 
 std::string PlayGamesController::GameDataCoins() const { return GameData(COINS); }
 void PlayGamesController::StringToCoins(const std::string& cloudData, const std::string& localData) {
-    Reconcile(COINS, cloudData, localData);
+    Reconcile(COINS, CloudValue(COINS, cloudData), DeviceValue(COINS, localData));
 }
 void PlayGamesController::StringToCoins(const std::string& localData) { TakeLocal(COINS, localData); }
 void PlayGamesController::LoadCoins() { Load(COINS); }
@@ -406,7 +458,7 @@ void PlayGamesController::OnCoinsDataRead(SavedGameRequestStatus status, const s
 
 std::string PlayGamesController::GameDataSelectedCharacter() const { return GameData(SELECTED_CHARACTER); }
 void PlayGamesController::StringToSelectedCharacter(const std::string& cloudData, const std::string& localData) {
-    Reconcile(SELECTED_CHARACTER, cloudData, localData);
+    Reconcile(SELECTED_CHARACTER, CloudValue(SELECTED_CHARACTER, cloudData), DeviceValue(SELECTED_CHARACTER, localData));
 }
 void PlayGamesController::StringToSelectedCharacter(const std::string& localData) {
     TakeLocal(SELECTED_CHARACTER, localData);
@@ -432,7 +484,7 @@ void PlayGamesController::OnSelectedCharacterDataRead(SavedGameRequestStatus sta
 
 std::string PlayGamesController::GameDataSelectedEnvironment() const { return GameData(SELECTED_ENVIRONMENT); }
 void PlayGamesController::StringToSelectedEnvironment(const std::string& cloudData, const std::string& localData) {
-    Reconcile(SELECTED_ENVIRONMENT, cloudData, localData);
+    Reconcile(SELECTED_ENVIRONMENT, CloudValue(SELECTED_ENVIRONMENT, cloudData), DeviceValue(SELECTED_ENVIRONMENT, localData));
 }
 void PlayGamesController::StringToSelectedEnvironment(const std::string& localData) {
     TakeLocal(SELECTED_ENVIRONMENT, localData);
@@ -458,7 +510,7 @@ void PlayGamesController::OnSelectedEnvironmentDataRead(SavedGameRequestStatus s
 
 std::string PlayGamesController::GameDataMusic() const { return GameData(MUSIC); }
 void PlayGamesController::StringToMusic(const std::string& cloudData, const std::string& localData) {
-    Reconcile(MUSIC, cloudData, localData);
+    Reconcile(MUSIC, CloudValue(MUSIC, cloudData), DeviceValue(MUSIC, localData));
 }
 void PlayGamesController::StringToMusic(const std::string& localData) { TakeLocal(MUSIC, localData); }
 void PlayGamesController::LoadMusic() { Load(MUSIC); }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ public:
     // The leaderboard of the level reached and the highest level the game ever posts to it.
     static constexpr const char* LEADERBOARD_ID = "CgkIl0tbr3akEAIQAA";
     static constexpr std::int64_t MAX_LEADERBOARD_SCORE = 50122;
+    // A record is one number in decimal: anything longer is not ours, and is not read.
+    static constexpr std::size_t MAX_RECORD_SIZE = 64;
 
     // First-time flags in the stored preferences: 1 pending, 0 consumed.
     static constexpr const char* FIRST_TIME_COINS = "IsFirstTimeC";
@@ -29,6 +33,8 @@ public:
     static constexpr const char* FIRST_TIME_SELECTED_ENVIRONMENT = "IsFirstTimeSelectedEnv";
     static constexpr const char* FIRST_TIME_MUSIC = "IsFirstTimeMSC";
     static constexpr const char* FIRST_TIME_UNLOCKED_CHARACTERS = "IsFirstTimeUC";
+    // The highest score this install has posted to the leaderboard, in the stored preferences.
+    static constexpr const char* POSTED_LEVEL = "PostedLevel";
 
     bool isCoinsLoaded = false;
     bool isSavingCoins = false;
@@ -125,6 +131,8 @@ private:
         bool PlayGamesController::*loaded;
         bool PlayGamesController::*saving;
         T* cloudValue;  // its CloudVariables value
+        T minimum;      // the values the game takes from the cloud
+        T maximum;
         void (*applyFromCloud)(T value);
         bool endsLoading;  // reconciling it completes the loading indicator
     };
@@ -136,8 +144,23 @@ private:
 
     template <class T>
     std::string GameData(const CloudRecord<T>& record) const;
+    // The record's text as a value the game can take; nothing when it is not a number in range.
     template <class T>
-    void Reconcile(const CloudRecord<T>& record, const std::string& cloudData, const std::string& localData);
+    static std::optional<T> Usable(const CloudRecord<T>& record, const std::string& text);
+    // The device's text of the record as a value; nothing when it is not one.
+    template <class T>
+    static std::optional<T> DeviceValue(const CloudRecord<T>& record, const std::string& text);
+    // The device's own value of the record as it is stored; nothing when its entry is gone or is
+    // not of the record's kind.
+    template <class T>
+    static std::optional<T> StoredDeviceValue(const CloudRecord<T>& record);
+    // The record's text from the cloud as a value; a text the game cannot take is logged.
+    template <class T>
+    static std::optional<T> CloudValue(const CloudRecord<T>& record, const std::string& cloudData);
+    // The cloud wins with a value while the record's flag is pending or the device has none of its
+    // own; otherwise the device wins and its value goes to the cloud.
+    template <class T>
+    void Reconcile(const CloudRecord<T>& record, std::optional<T> cloudValue, std::optional<T> localValue);
     template <class T>
     void TakeLocal(const CloudRecord<T>& record, const std::string& localData);
     template <class T>

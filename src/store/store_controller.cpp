@@ -1,12 +1,19 @@
 #include "store/store_controller.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
 #include "core/serializer.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/statics.h"
+#include "store/car_skin_product.h"
+#include "store/environment_skin_product.h"
 
 using Velnora::Serializer;
 
@@ -43,6 +50,64 @@ void AnnounceSelection(StoreProduct& product) {
     if (!StoreController::OnProductSelected.Empty()) StoreController::OnProductSelected(product);
 }
 
+// The product of that id, without a word when there is none.
+StoreProduct* FindProduct(std::int32_t id) {
+    for (const auto& product : StoreController::Database().Products())
+        if (product->ID() == id) return product.get();
+    return nullptr;
+}
+
+// The two categories whose selection the game applies: the cars' models and the environment.
+constexpr StoreProductType SKIN_TYPES[] = {StoreProductType::CharacterSkin, StoreProductType::EnvironmentSkin};
+
+const char* SkinName(StoreProductType type) {
+    return type == StoreProductType::CharacterSkin ? "car skin" : "environment skin";
+}
+
+// A skin the game can apply as that category: a car skin with car models, an environment skin with
+// its scenery (not a placeholder, not the other category, not the coins tab).
+bool IsSkinOfType(const StoreProduct* product, StoreProductType type) {
+    if (!product || product->Type() != type) return false;
+    if (type == StoreProductType::CharacterSkin) return dynamic_cast<const CarSkinProduct*>(product) != nullptr;
+    return dynamic_cast<const EnvironmentSkinProduct*>(product) != nullptr;
+}
+
+bool IsOwnedSkin(std::int32_t id, StoreProductType type) {
+    return IsSkinOfType(FindProduct(id), type) && savedData.IsProductUnlocked(id);
+}
+
+// The skin a first start selects: the last default of that category in catalogue order.
+std::optional<std::int32_t> DefaultSkinId(StoreProductType type) {
+    std::optional<std::int32_t> lastDefault;
+    for (const auto& product : StoreController::Database().Products())
+        if (IsSkinOfType(product.get(), type) && product->IsDefault()) lastDefault = product->ID();
+    return lastDefault;
+}
+
+// `id` when it names an owned skin of that category, else (with one warning saying where it came
+// from) the default skin of the category, owned from now on.
+std::int32_t SoundSelection(StoreProductType type, std::int32_t id, const std::string& source) {
+    if (IsOwnedSkin(id, type)) return id;
+    std::optional<std::int32_t> fallback = DefaultSkinId(type);
+    if (!fallback) return id;  // a catalogue without a default skin: nothing better to select
+    engine::Log::Warning("[Store Module] " + source + " selects product " + std::to_string(id) + " as the " +
+                         SkinName(type) + ", which is not an owned " + SkinName(type) + "; the default " +
+                         SkinName(type) + " " + std::to_string(*fallback) + " is selected instead.");
+    savedData.UnlockProductFromCloud(*fallback);
+    return *fallback;
+}
+
+// What makes the list of owned products damaged: an id the catalogue does not know, or one owned
+// twice. Nothing when the list is sound. (A bad selection is mended on its own.)
+std::optional<std::string> DamageIn(const StoreSaveData& record) {
+    std::set<std::int32_t> seen;
+    for (std::int32_t id : record.unlockedProductsIds) {
+        if (!FindProduct(id)) return "it owns product " + std::to_string(id) + ", which is not in the catalogue";
+        if (!seen.insert(id).second) return "it owns product " + std::to_string(id) + " twice";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 // ---- state ---------------------------------------------------------------------------------
@@ -77,7 +142,11 @@ std::int32_t StoreController::GetSelectedProductSkinID(StoreProductType type) { 
 void StoreController::SetSelectedProductSkinID(StoreProductType type, std::int32_t id) { SelectedId(type) = id; }
 
 void StoreController::SetSelectedProductSkinIDFromCloud(StoreProductType type, std::int32_t id) {
+    const bool skin = std::find(std::begin(SKIN_TYPES), std::end(SKIN_TYPES), type) != std::end(SKIN_TYPES);
+    if (skin) id = SoundSelection(type, id, "The account");
     SelectedId(type) = id;
+    // On disk at once: the cloud save takes the account's value as kept once this returns.
+    if (skin && instance) instance->Save();
     if (StoreProduct* product = GetProduct(id)) AnnounceSelection(*product);
 }
 
@@ -176,9 +245,15 @@ void StoreController::Save() {
 }
 
 void StoreController::LoadSave() {
+    // A game killed while it saved leaves a temporary file beside the record.
+    engine::files::RemoveInterruptedWrites(Serializer::PersistentDataPath());
     try {
         savedData = Serializer::DeserializeFromPDP<StoreSaveData>(SAVE_FILE_NAME, Serializer::SerializeType::Binary,
                                                                   "", false);
+        if (std::optional<std::string> damage = DamageIn(savedData)) {
+            savedData = {};
+            PutDamagedFileAside(*damage);
+        }
     } catch (const Velnora::SerializationError& error) {
         savedData = {};
         PutDamagedFileAside(error.what());
@@ -187,6 +262,14 @@ void StoreController::LoadSave() {
         engine::Log::Info("[Store Module] Default skins initialization.");
         for (std::int32_t id : Database().GetDefaultSkinsIDs()) UnlockProduct(id);
     }
+    bool mended = false;
+    for (StoreProductType type : SKIN_TYPES) {
+        std::int32_t& selected = SelectedId(type);
+        const std::int32_t sound = SoundSelection(type, selected, "The store file");
+        mended = mended || sound != selected;
+        selected = sound;
+    }
+    if (mended) Save();
 }
 
 void StoreController::PutDamagedFileAside(const std::string& problem) {

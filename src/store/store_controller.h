@@ -49,7 +49,9 @@ public:
 
     static std::int32_t GetSelectedProductSkinID(StoreProductType type);
     static void SetSelectedProductSkinID(StoreProductType type, std::int32_t id);
-    // The selection kept in the player's account: taken whether or not the skin is owned; not saved.
+    // The selection kept in the player's account. A car or environment selection that is not an
+    // owned skin of its category (an id of a newer version, of the other category, of the coins
+    // tab) gives the default skin of the category, with a warning; a skin selection is saved at once.
     static void SetSelectedProductSkinIDFromCloud(StoreProductType type, std::int32_t id);
 
     // The product of that id; an unknown id is logged and gives the first product of the catalogue.
@@ -79,7 +81,9 @@ public:
 
     void Save();
     // Reads the record; a first start (no file, or a file that had to be put aside) owns and
-    // selects the default skins.
+    // selects the default skins. A record that cannot be decoded, has a field the record does not
+    // know, or owns products the catalogue does not know is damaged and put aside; a selection
+    // that is not an owned skin of its category falls back to the default one with a warning.
     void LoadSave();
     // Starts the banner timer again.
     void MakeCanShowBannerAdTrue();

@@ -7,6 +7,9 @@ class AchievementTable;
 // What the player owns and has selected in the store; kept in "StoreData.dat".
 struct StoreSaveData {
     static constexpr const char* TYPE_NAME = "StoreSaveData";
+    // Only this game writes the record: a field it does not know is a damaged name (a flipped byte),
+    // and skipping it would drop the field's value, the purchases with it.
+    static constexpr bool KNOWS_EVERY_FIELD = true;
 
     std::vector<std::int32_t> unlockedProductsIds;  // in the order they were acquired, no repeats
     std::int32_t selectedCharacterSkinId = 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <regex>
 #include <time.h>
@@ -255,6 +256,35 @@ TEST_F(PrefsSettingsTest, UnreadableStoredTextGivesTheDefaultWithAWarning) {
     EXPECT_EQ(PrefsSettings::GetString(STRING_KEY), "any text is a string");
     EXPECT_EQ(engine::Log::Count("[PrefsSettings]: settings_"), 3);
     EXPECT_EQ(LoadLines(), (std::vector<std::string>{"settings_CarSkinID\tany text is a string"}));
+}
+
+// An older build, a hand edit or another program may leave an entry of another kind, or a volume the
+// sound cannot use.
+TEST_F(PrefsSettingsTest, EntriesOfAnotherKindOrOutOfRangeGiveTheDefaultWithOneWarningEach) {
+    engine::Prefs::SetString("settings_CoinsCountID", "120");
+    engine::Prefs::SetFloat("settings_CurrentLevelID", 4.0f);
+    engine::Prefs::SetInt("settings_Vibration", 0);
+    engine::Prefs::SetInt("settings_Volume", 1);
+    engine::Prefs::SetInt("settings_ActualLevelID", 4);
+    engine::Log::Clear();
+    Restart();
+    EXPECT_EQ(PrefsSettings::GetInt(Key::CoinsCountID), 0);
+    EXPECT_EQ(PrefsSettings::GetInt(Key::CurrentLevelID), 0);
+    EXPECT_TRUE(PrefsSettings::GetBool(Key::Vibration));
+    EXPECT_EQ(PrefsSettings::GetFloat(Key::Volume), 1.0f);
+    EXPECT_EQ(PrefsSettings::GetInt(Key::ActualLevelID), 4);
+    EXPECT_EQ(engine::Log::Count("[PrefsSettings]: settings_"), 4);
+    EXPECT_TRUE(engine::Log::Contains("[PrefsSettings]: settings_CoinsCountID holds a text entry; the default is used"));
+    EXPECT_EQ(LoadLines(), (std::vector<std::string>{"settings_ActualLevelID\t4"}));
+
+    for (float volume : {-0.5f, 1.5f, std::numeric_limits<float>::quiet_NaN(), 0.5f}) {
+        PrefsSettings::SetFloat(Key::Volume, volume);
+        engine::Log::Clear();
+        Restart();
+        const bool usable = volume == 0.5f;
+        EXPECT_EQ(PrefsSettings::GetFloat(Key::Volume), usable ? 0.5f : 1.0f) << volume;
+        EXPECT_EQ(engine::Log::Count("[PrefsSettings]: settings_Volume holds"), usable ? 0 : 1) << volume;
+    }
 }
 
 TEST(PrefsSettings, OperationsBeforeInitAreMisuse) {

@@ -394,3 +394,30 @@ TEST_P(SerializerForm, UnknownFieldsAreSkippedAndMissingOnesKeepTheirInitialiser
     EXPECT_EQ(older.note, "v1 default");
     EXPECT_TRUE(engine::Log::Lines().empty());
 }
+
+// A record that knows every field its files can hold takes an unknown one for damage.
+struct StrictSave {
+    static constexpr const char* TYPE_NAME = "Save";
+    static constexpr bool KNOWS_EVERY_FIELD = true;
+    std::int32_t coins = 0;
+    template <class Visitor>
+    void VisitFields(Visitor& v) {
+        v("coins", coins);
+    }
+};
+
+TEST_P(SerializerForm, ARecordThatKnowsEveryFieldRejectsAnUnknownOne) {
+    Serializer::SerializeToPDP(SaveV1{}, "save.dat", GetParam());
+    try {
+        Serializer::DeserializeFromPDP<StrictSave>("save.dat", GetParam());
+        ADD_FAILURE() << "the unknown field was skipped";
+    } catch (const SerializationError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("unknown field"));
+        EXPECT_THAT(error.what(), HasSubstr("note"));
+    }
+    StrictSave saved;
+    saved.coins = 12;
+    Serializer::SerializeToPDP(saved, "save.dat", GetParam());
+    EXPECT_EQ(Serializer::DeserializeFromPDP<StrictSave>("save.dat", GetParam()).coins, 12);
+    EXPECT_EQ(Serializer::DeserializeFromPDP<SaveV1>("save.dat", GetParam()).coins, 12);
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <set>
 #include <sys/stat.h>
 
 #include "engine/content.h"
@@ -18,6 +20,27 @@ TEST(Files, AtomicWriteReplacesContentsAndLeavesNoTemporaryFiles) {
     int entries = 0;
     for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder.Path())) ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+TEST(Files, LeftoversOfInterruptedWritesAreRemovedOnceTheyAreOld) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    auto make = [&](const std::string& name, std::chrono::seconds age) {
+        files::WriteAtomic(folder.Path() / name, "bytes");
+        fs::last_write_time(folder.Path() / name, fs::file_time_type::clock::now() - age);
+    };
+    make(".coins.tmp-a1B2c3", std::chrono::hours(2));  // cut short long ago
+    make(".coins.tmp-d4E5f6", std::chrono::seconds(5));  // maybe another game's write under way
+    make("coins", std::chrono::hours(2));
+    make(".hidden", std::chrono::hours(2));
+    make("notes.tmp-a1B2c3", std::chrono::hours(2));
+    make(".coins.tmp-a1B2c3x", std::chrono::hours(2));
+    files::RemoveInterruptedWrites(folder.Path(), std::chrono::seconds(60));
+    files::RemoveInterruptedWrites(folder.Path() / "missing", std::chrono::seconds(60));
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{".coins.tmp-d4E5f6", "coins", ".hidden", "notes.tmp-a1B2c3",
+                                           ".coins.tmp-a1B2c3x"}));
 }
 
 TEST(Files, FailedWriteKeepsTheOldFile) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sqlite3.h>
 #include <limits>
 #include <stdexcept>
 
@@ -121,29 +123,46 @@ TYPED_TEST(PrefsStoreTest, DeleteKeyAndDeleteAll) {
     EXPECT_FALSE(this->store->HasKey("c"));
 }
 
+// Runs SQL on a database file of its own, as another program or a hand edit would.
+void RunSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+void ScramblePage(const fs::path& file) {
+    {
+        engine::SqlitePrefsStore store(file);
+        for (int i = 0; i < 50; ++i) store.SetInt("key" + std::to_string(i), i);
+    }
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(4096);  // the second page: the table of the entries
+    bytes << std::string(64, '\xff');
+}
+
 const struct DamageCase {
     const char* name;
-    bool scramblePage;
-} DAMAGE_CASES[] = {{"a text file", false}, {"a database with a scrambled page", true}};
+    std::function<void(const fs::path&)> make;
+} DAMAGE_CASES[] = {
+    {"a text file", [](const fs::path& file) { WriteFile(file, "coins=120\nvolume=0.5\n"); }},
+    {"a database with a scrambled page", ScramblePage},
+    {"a prefs table of other columns", [](const fs::path& file) { RunSql(file, "CREATE TABLE prefs (a, b)"); }},
+    {"a prefs table of our columns without its key",
+     [](const fs::path& file) { RunSql(file, "CREATE TABLE prefs (key TEXT, kind INTEGER, value)"); }},
+    {"a prefs view",
+     [](const fs::path& file) { RunSql(file, "CREATE TABLE t (key, kind, value); CREATE VIEW prefs AS SELECT * FROM t"); }},
+    {"a prefs index", [](const fs::path& file) { RunSql(file, "CREATE TABLE t (x); CREATE INDEX PREFS ON t (x)"); }},
+};
 
-TEST(PrefsSqliteStore, DamagedFileIsMovedAsideAndAFreshFileStarts) {
+TEST(PrefsSqliteStore, DamagedOrForeignFileIsMovedAsideAndAFreshFileStarts) {
     ExpectErrorLines("is not a usable preferences database");
     ExpectErrorLines("[Prefs]: the damaged preferences were kept as");
     for (const DamageCase& damage : DAMAGE_CASES) {
         SCOPED_TRACE(damage.name);
         TempFolder folder;
         fs::path file = folder.Path() / "prefs.sqlite";
-        if (damage.scramblePage) {
-            {
-                engine::SqlitePrefsStore store(file);
-                for (int i = 0; i < 50; ++i) store.SetInt("key" + std::to_string(i), i);
-            }
-            std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
-            bytes.seekp(4096);  // the second page: the table of the entries
-            bytes << std::string(64, '\xff');
-        } else {
-            WriteFile(file, "coins=120\nvolume=0.5\n");
-        }
+        damage.make(file);
         std::string damagedBytes = *engine::files::ReadAll(file);
         WriteFile(folder.Path() / "prefs.sqlite.damaged-1", "an earlier damaged file");
         engine::Log::Clear();
@@ -162,6 +181,28 @@ TEST(PrefsSqliteStore, DamagedFileIsMovedAsideAndAFreshFileStarts) {
         EXPECT_EQ(reopened.GetInt("coins", 0), 120);
         EXPECT_EQ(engine::Log::Count("[Prefs]: "), 0);
     }
+}
+
+TEST(PrefsSqliteStore, EntriesWhoseValueIsNotOfTheirKindReadAsAbsentWithOneWarningEach) {
+    TempFolder folder;
+    fs::path file = folder.Path() / "prefs.sqlite";
+    { engine::SqlitePrefsStore store(file); }
+    RunSql(file,
+           "INSERT INTO prefs VALUES ('coins', 0, 'many'), ('level', 0, 3000000000), ('volume', 1, 'loud'),"
+           " ('name', 2, 5), ('odd', 7, 1), ('blob', 2, x'00'), ('kept', 0, 12)");
+    engine::Log::Clear();
+    engine::SqlitePrefsStore store(file);
+    for (const char* key : {"coins", "level", "volume", "name", "odd", "blob"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(store.HasKey(key));
+        EXPECT_FALSE(store.GetEntry(key).has_value());
+        EXPECT_EQ(engine::Log::Count(std::string("[Prefs]: the entry \"") + key + "\""), 1);
+    }
+    EXPECT_EQ(store.GetInt("kept", 0), 12);
+    EXPECT_EQ(engine::Log::Count("[Prefs]: "), 6);
+    for (const engine::LogLine& line : engine::Log::Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    store.SetInt("coins", 5);
+    EXPECT_EQ(store.GetInt("coins", 0), 5);
 }
 
 TEST(PrefsSqliteStore, UnusablePathKeepsPreferencesInMemory) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "ads/ads_manager.h"
@@ -260,6 +261,69 @@ TEST_F(GameControllerTest, CoinsAndLevelsAreKeptInTheSettingsAndSurviveARestart)
     EXPECT_EQ(LevelController::CurrentLevel(), Level(4));
 }
 
+// Level values on disk that the level list cannot play: an update that ships fewer levels, a
+// damaged or edited file, a kill between the two writes of a level change. The game starts on a
+// sound level, says so once, and the first tap reveals its cars.
+TEST_F(GameControllerTest, SavedLevelsTheListCannotPlayFallBackToASoundLevelWithOneWarning) {
+    struct Case {
+        int counter, index;
+        int counterAfter;
+        std::set<int> indicesAfter;
+        bool mended;
+    };
+    const Case cases[] = {
+        {0, 10, 0, {0}, true},          // past the end of the list
+        {3, -1, 3, {3}, true},          // below its start
+        {-1, -1, 0, {0}, true},         // a counter below zero
+        {5, 4, 5, {5}, true},           // the index behind the counter while the list lasts
+        {25, 12, 25, {2, 3, 4, 5, 6, 7, 8, 9}, true},  // past the list, an index the list has not
+        {25, 4, 25, {4}, false},        // past the list: any level of the list
+        {6, 6, 6, {6}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.counter) + ", " + std::to_string(c.index));
+        scene.Restart(true);
+        scene.CreateWithLevels(10);
+        SetLevels(c.counter, c.index);
+        engine::Log::Clear();
+        scene.run->engine->RunFrame();
+        EXPECT_EQ(GameController::CurrentLevelId(), c.counterAfter);
+        EXPECT_TRUE(c.indicesAfter.contains(GameController::ActualLevelId())) << GameController::ActualLevelId();
+        EXPECT_EQ(LevelController::CurrentLevel(), Level(GameController::ActualLevelId()));
+        EXPECT_EQ(engine::Log::Count("[GameController]: the saved level"), c.mended ? 1 : 0);
+        GameController::StartGame();
+        scene.Wait(1.0f);
+        EXPECT_EQ(LevelObjectsSpawner::MovablesCount(), 1);
+
+        engine::Log::Clear();
+        Start(10, true);
+        EXPECT_EQ(engine::Log::Count("[GameController]: the saved level"), 0) << "the mend was saved";
+    }
+}
+
+TEST_F(GameControllerTest, CoinsAndTheLevelCounterStopAtTheirLimitsWithAWarning) {
+    constexpr std::int32_t MOST = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t LEAST = std::numeric_limits<std::int32_t>::min();
+    Start();
+    GameController::SetCoinsCount(MOST - 5);
+    GameController::CollectCoins(14);
+    EXPECT_EQ(GameController::CoinsCount(), MOST);
+    GameController::SetCoinsCount(LEAST + 3);
+    GameController::SpendCoins(10);
+    EXPECT_EQ(GameController::CoinsCount(), LEAST);
+    GameController::SetCoinsCount(0);
+    GameController::SpendCoins(LEAST);
+    EXPECT_EQ(GameController::CoinsCount(), MOST);
+    EXPECT_EQ(engine::Log::Count("[GameController]: the coin balance cannot go past"), 3);
+
+    SetLevels(MOST, 4);
+    GameController::CalculateNextLevel(false);
+    EXPECT_EQ(GameController::CurrentLevelId(), MOST);
+    EXPECT_NE(GameController::ActualLevelId(), 4);
+    EXPECT_EQ(LevelController::CurrentLevel(), Level(GameController::ActualLevelId()));
+    EXPECT_EQ(engine::Log::Count("[GameController]: the level counter is at its top"), 1);
+}
+
 // Coins earned or spent go to the cloud save; coins that came from it do not go back.
 TEST_F(GameControllerTest, BalanceChangesReachTheCloudSave) {
     Start();
@@ -271,6 +335,27 @@ TEST_F(GameControllerTest, BalanceChangesReachTheCloudSave) {
     EXPECT_EQ(CloudVariables::coins, 20);
     GameController::SetCoinsFromCloud(90);
     EXPECT_EQ(CloudVariables::coins, 20);
+}
+
+// Skins the account names that the game cannot apply (another category, a placeholder): this run
+// and the next still have the default skins, and the level its cars.
+TEST_F(GameControllerTest, SkinsTheAccountNamesThatAreNoSkinsOfTheirCategoryLeaveTheLevelItsCars) {
+    Start(10, true);
+    StoreController::SetSelectedProductSkinIDFromCloud(StoreProductType::CharacterSkin, 11);
+    StoreController::SetSelectedProductSkinIDFromCloud(StoreProductType::EnvironmentSkin, 19);
+    EXPECT_EQ(engine::Log::Count("[Store Module] The account selects product"), 2);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(GameController::CharacterSkinProduct(), StoreController::GetProduct(1));
+        EXPECT_EQ(GameController::EnvironmentSkinProduct(), StoreController::GetProduct(10));
+        GameController::StartGame();
+        scene.Wait(1.0f);
+        EXPECT_EQ(LevelObjectsSpawner::MovablesCount(), 1);
+        EXPECT_EQ(GameController::CarsSkinId(), 1);
+        EXPECT_EQ(GameController::EnvironmentSkinId(), 10);
+        GameController::SetCarsSkinId(11);  // a stale mirror: the store's selection is the truth
+        Start(10, true);
+    }
 }
 
 TEST_F(GameControllerTest, SkinsSelectedInTheStoreAreAppliedWhileTheFlowIsEnabled) {

@@ -103,7 +103,7 @@ TEST_F(UIControllerTest, DoHiddenRunsTheActionBehindTheCurtain) {
 
 TEST_F(UIControllerTest, LevelLabelCountsFromOne) {
     Build();
-    for (auto [counter, label] : {std::pair{0, "LEVEL 1"}, {41, "LEVEL 42"}}) {
+    for (auto [counter, label] : {std::pair{0, "LEVEL 1"}, {41, "LEVEL 42"}, {2147483647, "LEVEL 2147483648"}}) {
         UIController::SetLevel(counter);
         EXPECT_EQ(gameUI->levelText->GetText(), label);
     }

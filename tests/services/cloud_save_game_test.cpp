@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/audio_controller.h"
@@ -9,6 +10,8 @@
 #include "services/local_game_services.h"
 #include "services/play_games_controller.h"
 #include "services/saved_game_manager.h"
+#include "store/car_skin_product.h"
+#include "store/environment_skin_product.h"
 #include "store/store_test_support.h"
 
 namespace {
@@ -23,7 +26,8 @@ TEST(CloudSaveWithTheGame, ReinstallRestoresIntoTheGameFlowStoreAndSound) {
     account.WriteRecord("settings_EnvironmentSkinID", "11");
     account.WriteRecord("settings_Volume", "0");
     account.WriteLevel(4);
-    account.Write("achievements", "TEST-ACHIEVEMENT-03", "100");
+    for (const char* achievement : {"TEST-ACHIEVEMENT-02", "TEST-ACHIEVEMENT-03", "TEST-ACHIEVEMENT-11"})
+        account.Write("achievements", achievement, "100");
 
     TempFolder phone;
     GameRun run(phone.Path(), TEST_CATALOGUE, true);
@@ -46,14 +50,38 @@ TEST(CloudSaveWithTheGame, ReinstallRestoresIntoTheGameFlowStoreAndSound) {
     EXPECT_EQ(GameController::EnvironmentSkinId(), 11);
     EXPECT_EQ(Velnora::AudioController::GetVolume(), 0.0f);
     EXPECT_EQ(Velnora::PrefsSettings::GetFloat(Velnora::Key::Volume), 0.0f);
-    EXPECT_TRUE(StoreController::IsProductUnlocked(3));
-    EXPECT_FALSE(StoreController::IsProductUnlocked(2)) << "selected from the cloud, not bought";
+    // The skins bought on the other install come back from their achievements, before their selection.
+    EXPECT_THAT(StoreController::SavedData().unlockedProductsIds, ::testing::ElementsAre(0, 1, 10, 2, 3, 11));
 
     // Restoring reported nothing back: the account is as it was.
     EXPECT_EQ(account.Record("settings_CoinsCountID"), "250");
     EXPECT_EQ(account.Record("settings_CarSkinID"), "2");
     EXPECT_EQ(account.Level(), "4");
-    EXPECT_FALSE(engine::files::Exists(account.folder.Path() / "achievements" / "TEST-ACHIEVEMENT-02"));
+}
+
+// The account names skins the game cannot apply (another category, a newer version's id): the
+// store keeps the default skins and the level still has its cars.
+TEST(CloudSaveWithTheGame, SelectionsTheGameCannotApplyLeaveTheDefaultSkins) {
+    CloudAccount account;
+    account.WriteRecord("settings_CarSkinID", "11");
+    account.WriteRecord("settings_EnvironmentSkinID", "99");
+    TempFolder phone;
+    GameRun run(phone.Path(), TEST_CATALOGUE, true);
+    run.CreateStore();
+    run.CreateGame();
+    LocalGameServices& services = GameServices::UseAccount(account.folder.Path());
+    engine::GameObject* cloud = engine::GameObject::Create("GameServices");
+    cloud->AddComponent<PlayGamesController>();
+    cloud->AddComponent<SavedGameManager>();
+    engine::Log::Clear();
+    run.engine->RunFrame();
+    for (int i = 0; i < 20 && services.PendingCount() > 0; ++i) run.engine->RunFrame();
+
+    EXPECT_EQ(StoreController::SelectedCharacterSkinId(), 1);
+    EXPECT_EQ(StoreController::SelectedEnvironmentSkinId(), 10);
+    EXPECT_EQ(GameController::CharacterSkinProduct(), StoreController::GetProduct(1));
+    EXPECT_EQ(GameController::EnvironmentSkinProduct(), StoreController::GetProduct(10));
+    EXPECT_EQ(engine::Log::Count("[Store Module] The account selects product"), 2);
 }
 
 }  // namespace

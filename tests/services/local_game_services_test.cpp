@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -171,6 +172,17 @@ TEST_F(GameServicesLocal, LeaderboardKeepsTheBestScoreAndAchievementsTheirProgre
     for (const AchievementState& a : achievements) got.emplace_back(a.id, a.completed);
     EXPECT_EQ(got, (std::vector<std::pair<std::string, bool>>{
                        {"done", true}, {"half", false}, {"revealed", false}, {"stepped", true}}));
+}
+
+TEST_F(GameServicesLocal, OpeningTheAccountRemovesTheLeftoversOfWritesCutShort) {
+    ASSERT_EQ(Commit(services, "settings_CoinsCountID", "40"), SavedGameRequestStatus::Success);
+    const fs::path leftover = account.Path() / "saved_games" / ".settings_CoinsCountID.tmp-Xy12Zw";
+    engine::files::WriteAtomic(leftover, "4");
+    fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    LocalGameServices reopened(account.Path());
+    EXPECT_FALSE(fs::exists(leftover));
+    reopened.SetSignedIn(true);
+    EXPECT_EQ(Read(reopened, "settings_CoinsCountID").second, "40");
 }
 
 TEST_F(GameServicesLocal, SignInNeedsAnAccount) {

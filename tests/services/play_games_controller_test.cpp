@@ -37,6 +37,14 @@ constexpr const char* CAR_ACHIEVEMENT = "CarSkinTwoAchieved";
 
 using Skin = std::pair<StoreProductType, int>;
 
+// The four record flags, then "IsFirstTimeUC"; -1 for a flag not written yet.
+std::vector<int> AllFlags() {
+    std::vector<int> flags;
+    for (const char* flag : RECORD_FLAGS) flags.push_back(engine::Prefs::GetInt(flag, -1));
+    flags.push_back(engine::Prefs::GetInt("IsFirstTimeUC", -1));
+    return flags;
+}
+
 // The rest of the game as the cloud save sees it. Like the game flow, the store and the audio
 // controller, it keeps restored values in the device preferences.
 class FakeGame : public CloudGameLink {
@@ -48,18 +56,25 @@ public:
     std::vector<Skin> skinsFromCloud;
     std::vector<float> volumesFromCloud;
     std::vector<int> unlockedFromCloud;
+    // The first-time flags as they stood when a value from the cloud arrived: a kill right after
+    // must leave the next start to restore it again.
+    std::vector<std::vector<int>> flagsAtLevelFromCloud;
+    std::vector<std::vector<int>> flagsAtValueFromCloud;
 
     std::int32_t ActualLevelId() override { return actualLevel; }
     std::int32_t CurrentLevelId() override { return currentLevel; }
     void SetLevelFromCloud(int level) override {
+        flagsAtLevelFromCloud.push_back(AllFlags());
         levelsFromCloud.push_back(level);
         actualLevel = currentLevel = level - 1;
     }
     void SetCoinsFromCloud(int coins) override {
+        flagsAtValueFromCloud.push_back(AllFlags());
         coinsFromCloud.push_back(coins);
         engine::Prefs::SetInt(COINS, coins);
     }
     void SetSelectedProductSkinIDFromCloud(StoreProductType type, int id) override {
+        flagsAtValueFromCloud.push_back(AllFlags());
         skinsFromCloud.emplace_back(type, id);
         engine::Prefs::SetInt(type == StoreProductType::CharacterSkin ? CAR : ENVIRONMENT, id);
     }
@@ -69,6 +84,7 @@ public:
         return std::nullopt;
     }
     void SetVolume(float volume) override {
+        flagsAtValueFromCloud.push_back(AllFlags());
         volumesFromCloud.push_back(volume);
         engine::Prefs::SetFloat(VOLUME, volume);
     }
@@ -158,7 +174,6 @@ TEST_F(CloudSave, FirstStartTakesTheAccountValues) {
     const Case cases[] = {
         {"no records: the empty-record texts", {}, 0, 1, 10, 1.0f},
         {"records", {{COINS, "250"}, {CAR, "3"}, {ENVIRONMENT, "12"}, {VOLUME, "0"}}, 250, 3, 12, 0.0f},
-        {"negative coins", {{COINS, "-7"}}, -7, 1, 10, 1.0f},
         {"empty saved games", {{COINS, ""}, {CAR, ""}, {ENVIRONMENT, ""}, {VOLUME, ""}}, 0, 1, 10, 1.0f},
     };
     for (const Case& c : cases) {
@@ -181,6 +196,10 @@ TEST_F(CloudSave, FirstStartTakesTheAccountValues) {
         EXPECT_EQ(CloudVariables::music, c.volume);
         EXPECT_EQ(engine::Prefs::GetInt(COINS, -1), c.coins);
         EXPECT_EQ(RecordFlags(), (std::vector<int>{0, 0, 0, 0})) << "consumed by the reads";
+        // The records are answered in the order they were asked for: coins, car, environment, volume.
+        ASSERT_EQ(run.game->flagsAtValueFromCloud.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(run.game->flagsAtValueFromCloud[i][i], 1) << RECORD_FLAGS[i] << " consumed before its value was kept";
         EXPECT_TRUE(run.games->isCoinsLoaded && run.games->isSelectedCharacterLoaded &&
                     run.games->isSelectedEnvironmentLoaded && run.games->isMusicLoaded);
         // The cloud won: nothing was written back.
@@ -253,6 +272,35 @@ TEST_F(CloudSave, TheDeviceWinsOnceTheRecordHasBeenReadOnThisInstall) {
     }
 }
 
+// The account refuses a balance below zero, but the device keeps its own (a spend past the balance).
+TEST_F(CloudSave, ABalanceBelowZeroOnTheDeviceStaysTheDevicesOwn) {
+    account.WriteRecord(COINS, "20");
+    CloudRun run(phone.Path(), &account);
+    ConsumeFlags();
+    engine::Prefs::SetInt(COINS, -30);
+    run.Start();
+    EXPECT_EQ(CloudVariables::coins, -30);
+    EXPECT_EQ(engine::Prefs::GetInt(COINS, 0), -30);
+    EXPECT_EQ(account.Record(COINS), "-30");
+}
+
+// A device whose own entry is gone or damaged has no value to push over the account's.
+TEST_F(CloudSave, ADeviceValueThatIsGoneLetsTheAccountWin) {
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "an entry of another kind" : "no entry");
+        CloudAccount shared;
+        shared.WriteRecord(COINS, "120");
+        TempFolder install;
+        CloudRun run(install.Path(), &shared);
+        ConsumeFlags();
+        if (damaged) engine::Prefs::SetString(COINS, "lots");
+        run.Start();
+        EXPECT_EQ(run.game->coinsFromCloud, std::vector<int>{120});
+        EXPECT_EQ(engine::Prefs::GetInt(COINS, -1), 120);
+        EXPECT_EQ(shared.Record(COINS), "120");
+    }
+}
+
 TEST_F(CloudSave, SaveBeforeTheFirstReadOnlyWritesTheDevicePreference) {
     account.WriteRecord(COINS, "250");
     CloudRun run(phone.Path(), &account);
@@ -295,8 +343,59 @@ TEST_F(CloudSave, ReinstallRestoresValuesAndTheLevelFromTheLeaderboard) {
               (std::vector<Skin>{{StoreProductType::CharacterSkin, 4}, {StoreProductType::EnvironmentSkin, 13}}));
     EXPECT_EQ(run.game->volumesFromCloud, std::vector<float>{0.0f});
     EXPECT_EQ(RecordFlags(), (std::vector<int>{0, 0, 0, 0}));
-    EXPECT_EQ(Flag("IsFirstTimeUC"), 1) << "pending again after the leaderboard restore";
+    EXPECT_EQ(Flag("IsFirstTimeUC"), 0) << "consumed by this start's answer of the achievements";
+    EXPECT_EQ(run.game->flagsAtLevelFromCloud, (std::vector<std::vector<int>>{{1, 1, 1, 1, 1}}))
+        << "the flags are pending before the level is taken";
     EXPECT_EQ(account.Level(), "12");
+}
+
+// Phones kill games on the win screen: the level is posted at the win, the counter moves on at the
+// tap, and the coins of the level are on the device before the cloud has them.
+TEST_F(CloudSave, KilledOnTheWinScreenTheNextStartKeepsTheDeviceProgress) {
+    {
+        CloudRun run(phone.Path(), &account, 4);
+        run.Start();
+        engine::Prefs::SetInt(COINS, 80);
+        run.manager->SaveCoins();
+        run.ui->PostToLeaderboard(5);  // level counter 4 won
+        run.Settle();
+        ASSERT_EQ(account.Level(), "5");
+        engine::Prefs::SetInt(COINS, 95);  // its coins credited; killed before the cloud has them
+        run.manager->SaveCoins();
+    }
+    ASSERT_EQ(account.Record(COINS), "80");
+    {
+        CloudRun run(phone.Path(), &account, 4);
+        run.Start();
+        EXPECT_TRUE(run.game->levelsFromCloud.empty()) << "the leaderboard holds this install's own win";
+        EXPECT_TRUE(run.game->coinsFromCloud.empty());
+        EXPECT_EQ(engine::Prefs::GetInt(COINS, -1), 95);
+        EXPECT_EQ(account.Record(COINS), "95");
+        EXPECT_FALSE(run.games->isLoadingData);
+    }
+    // Another install that is one level behind the account still takes the account's progress.
+    CloudRun second(otherPhone.Path(), &account, 4);
+    ConsumeFlags();
+    second.Start();
+    EXPECT_EQ(second.game->levelsFromCloud, std::vector<int>{5});
+    EXPECT_EQ(second.game->coinsFromCloud, std::vector<int>{95});
+}
+
+// A kill before the account's achievements have answered leaves the restore of the skins pending.
+TEST_F(CloudSave, KilledBeforeTheAchievementsAnswerTheNextStartAsksAgain) {
+    account.Write("achievements", CAR_ACHIEVEMENT, "100");
+    {
+        CloudRun run(phone.Path(), &account);
+        run.services->SetDelay(Request::LoadAchievements, 1000);
+        run.Start(false);
+        run.engine.RunFrames(10);
+        EXPECT_TRUE(run.game->unlockedFromCloud.empty());
+        EXPECT_EQ(Flag("IsFirstTimeUC"), 1);
+    }
+    CloudRun run(phone.Path(), &account);
+    run.Start();
+    EXPECT_EQ(run.game->unlockedFromCloud, std::vector<int>{2});
+    EXPECT_EQ(Flag("IsFirstTimeUC"), 0);
 }
 
 TEST_F(CloudSave, SecondPhoneBehindTheLeaderboardShowsLoadingUntilTheEnvironmentIsRestored) {
@@ -423,25 +522,50 @@ TEST_F(CloudSave, FailedCommitIsOnlyLogged) {
     EXPECT_EQ(account.Record(COINS), std::nullopt);
 }
 
-TEST_F(CloudSave, RecordThatIsNotADecimalNumberKeepsTheDeviceValue) {
-    for (const char* text : {"12abc", " 12", "+5", "0x10", "99999999999", "\xff"}) {
-        SCOPED_TRACE(text);
+TEST_F(CloudSave, RecordTheGameCannotTakeKeepsTheDeviceValueWithOneWarning) {
+    struct Case {
+        std::string coins;
+        const char* warning;
+        bool repaired;  // the device value is written over the record
+    };
+    const std::string noNumber = "settings_CoinsCountID holds no decimal number";
+    const Case cases[] = {
+        {"12abc", noNumber.c_str(), true},
+        {" 12", noNumber.c_str(), true},
+        {"+5", noNumber.c_str(), true},
+        {"0x10", noNumber.c_str(), true},
+        {"99999999999", noNumber.c_str(), true},
+        {"\xff", noNumber.c_str(), true},
+        {"-7", "settings_CoinsCountID holds -7, which is out of range", true},
+        {std::string(65, '1'), "settings_CoinsCountID is 65 bytes long", true},
+        // Larger than any saved game of the platform: the account's file is not even read.
+        {"", "[GameServices] Ignoring damaged account file", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
         CloudAccount shared;
-        shared.WriteRecord(COINS, text);
+        shared.WriteRecord(COINS, c.coins);
+        if (c.coins.empty())
+            std::filesystem::resize_file(shared.folder.Path() / "saved_games" / COINS, 200 * 1024 * 1024);
         shared.WriteRecord(VOLUME, "2");  // volumes live in 0..1
         TempFolder install;
         CloudRun run(install.Path(), &shared);
         engine::Prefs::SetInt(COINS, 40);
         engine::Prefs::SetFloat(VOLUME, 0.0f);
+        engine::Log::Clear();
         run.Start();
         EXPECT_TRUE(run.game->coinsFromCloud.empty());
         EXPECT_TRUE(run.game->volumesFromCloud.empty());
         EXPECT_EQ(CloudVariables::coins, 40);
+        EXPECT_EQ(engine::Prefs::GetInt(COINS, -1), 40);
         EXPECT_EQ(CloudVariables::music, 0.0f);
-        EXPECT_TRUE(run.games->isCoinsLoaded);
-        EXPECT_EQ(shared.Record(COINS), "40") << "the device value repairs the record";
+        EXPECT_EQ(run.games->isCoinsLoaded, c.repaired);
+        if (c.repaired) {
+            EXPECT_EQ(shared.Record(COINS), "40") << "the device value repairs the record";
+        }
         EXPECT_EQ(shared.Record(VOLUME), "0");
-        EXPECT_TRUE(engine::Log::Contains("settings_CoinsCountID holds no decimal number"));
+        EXPECT_EQ(engine::Log::Count(c.warning), 1);
+        EXPECT_EQ(engine::Log::Count("settings_Volume holds 2, which is out of range"), 1);
     }
 }
 

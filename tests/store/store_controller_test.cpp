@@ -232,25 +232,49 @@ TEST_F(StoreTest, QuitAndDestructionSaveTheSelection) {
     EXPECT_EQ(FileRecord().selectedCharacterSkinId, 1);
 }
 
-TEST_F(StoreTest, SelectionFromTheCloudTakesAnyIdRaisesTheEventAndDoesNotSave) {
+// The account may name an id of a newer version, of the other category, the coins tab or a skin
+// this install does not own: the game must still have cars and an environment to show.
+TEST_F(StoreTest, SelectionFromTheCloudIsAnOwnedSkinOfItsCategoryAndIsSavedAtOnce) {
     ExpectErrorLines("Product with id: ");
     Start();
+    StoreController::UnlockProductFromCloud(2);
+    StoreController::UnlockProductFromCloud(11);
     std::vector<std::int32_t> screen;
     StoreController::SetNewSkinSelectedHook([&](StoreProduct& product) { screen.push_back(product.ID()); });
     Listen();
-    fs::remove(StoreFile());
+    struct Case {
+        StoreProductType type;
+        std::int32_t id;
+        std::int32_t selectedAfter;
+    };
+    const auto car = StoreProductType::CharacterSkin;
+    const auto environment = StoreProductType::EnvironmentSkin;
+    const Case cases[] = {
+        {car, 2, 2},          {car, 3, 1} /* not owned */,  {car, 11, 1} /* an environment */,
+        {car, 0, 1} /* the coins tab */, {car, 19, 1} /* a placeholder */, {car, 77, 1} /* a newer version's */,
+        {environment, 11, 11}, {environment, 2, 10} /* a car skin */, {environment, -1, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + ": " + std::to_string(c.id));
+        engine::Log::Clear();
+        selected.clear();
+        fs::remove(StoreFile());
+        StoreController::SetSelectedProductSkinIDFromCloud(c.type, c.id);
+        EXPECT_EQ(StoreController::GetSelectedProductSkinID(c.type), c.selectedAfter);
+        EXPECT_EQ(selected, std::vector<std::int32_t>{c.selectedAfter});
+        EXPECT_EQ(engine::Log::Count("[Store Module] The account selects product"), c.id == c.selectedAfter ? 0 : 1);
+        EXPECT_EQ(engine::Log::Count("is not found"), 0);
+        EXPECT_EQ(FileRecord().selectedCharacterSkinId, StoreController::SelectedCharacterSkinId());
+        EXPECT_EQ(FileRecord().selectedEnvironmentSkinId, StoreController::SelectedEnvironmentSkinId());
+    }
+    EXPECT_THAT(StoreController::SavedData().unlockedProductsIds, ElementsAre(0, 1, 10, 2, 11));
 
-    StoreController::SetSelectedProductSkinIDFromCloud(StoreProductType::CharacterSkin, 3);  // not owned
-    EXPECT_EQ(StoreController::SelectedCharacterSkinId(), 3);
-    StoreController::SetSelectedProductSkinIDFromCloud(StoreProductType::EnvironmentSkin, 11);
-    EXPECT_EQ(StoreController::SelectedEnvironmentSkinId(), 11);
-    StoreController::SetSelectedProductSkinIDFromCloud(StoreProductType::CoinsTab, 77);  // not in the catalogue
+    // The coins tab takes any id, as before.
+    engine::Log::Clear();
+    StoreController::SetSelectedProductSkinIDFromCloud(StoreProductType::CoinsTab, 77);
     EXPECT_EQ(StoreController::SelectedCoinTabSkinId(), 77);
     EXPECT_TRUE(engine::Log::Contains("Product with id: 77 is not found."));
-
-    EXPECT_THAT(selected, ElementsAre(3, 11, 0));  // the unknown id falls back to the first product
-    EXPECT_EQ(screen, selected);
-    EXPECT_FALSE(fs::exists(StoreFile()));
+    EXPECT_EQ(screen.back(), 0);  // the unknown id falls back to the first product
 }
 
 TEST_F(StoreTest, ADamagedFileIsMovedAsideLoggedAndTheStoreStartsAfreshWithTheDefaults) {
@@ -279,6 +303,101 @@ TEST_F(StoreTest, ADamagedFileIsMovedAsideLoggedAndTheStoreStartsAfreshWithTheDe
     EXPECT_THAT(FileRecord().unlockedProductsIds, ElementsAre(0, 1, 10));
     run->engine->RunFrames(3);  // the game goes on
     EXPECT_TRUE(StoreController::TryToBuyProduct(2));
+}
+
+// A flipped byte in a field's name would make the reader skip the field; an id that no product
+// has, or one owned twice, cannot have been written by the game either. Each is a damaged record:
+// kept aside, said once, and the store starts afresh.
+TEST_F(StoreTest, RecordsWithUnknownFieldsOrProductsAreDamaged) {
+    auto written = [] {
+        StoreSaveData record;
+        record.unlockedProductsIds = {0, 1, 10, 2};
+        record.selectedCharacterSkinId = 2;
+        record.selectedEnvironmentSkinId = 10;
+        return record;
+    };
+    auto bytesOf = [](const StoreSaveData& record) {
+        TempFolder folder;
+        Velnora::Serializer::BinarySerializeToPath(record, (folder.Path() / "record").string());
+        return ReadBytes(folder.Path() / "record");
+    };
+    auto flip = [](std::string text, std::size_t at) {
+        text[at] = static_cast<char>(text[at] ^ 0x01);
+        return text;
+    };
+    auto flipped = [&](const std::string& field) {
+        std::string bytes = bytesOf(written());
+        const std::size_t at = bytes.find(field);
+        return bytes.replace(at, field.size(), flip(field, 3));
+    };
+    auto owning = [&](std::vector<std::int32_t> ids) {
+        StoreSaveData record = written();
+        record.unlockedProductsIds = std::move(ids);
+        return bytesOf(record);
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {flipped("unlockedProductsIds"), "unknown field \"" + flip("unlockedProductsIds", 3) + "\""},
+        {flipped("selectedCharacterSkinId"), "unknown field \"" + flip("selectedCharacterSkinId", 3) + "\""},
+        {owning({0, 1, 10, 2, 77}), "it owns product 77, which is not in the catalogue"},
+        {owning({0, 1, 10, 2, 2}), "it owns product 2 twice"},
+    };
+    for (const auto& [bytes, problem] : cases) {
+        SCOPED_TRACE(problem);
+        run.reset();
+        fs::remove_all(data.Path());
+        fs::create_directories(data.Path());
+        std::ofstream(StoreFile(), std::ios::binary) << bytes;
+        engine::Log::Clear();
+        Start();
+        EXPECT_EQ(ReadBytes(data.Path() / "StoreData.dat.damaged-1"), bytes);
+        EXPECT_EQ(engine::Log::Count("[Store Module] The store file"), 1);
+        EXPECT_EQ(engine::Log::Count(problem), 1);
+        EXPECT_THAT(StoreController::SavedData().unlockedProductsIds, ElementsAre(0, 1, 10));
+        EXPECT_EQ(StoreController::SelectedCharacterSkinId(), 1);
+    }
+    // The sound record reads back as it was written.
+    run.reset();
+    std::ofstream(StoreFile(), std::ios::binary) << bytesOf(written());
+    Start();
+    EXPECT_THAT(StoreController::SavedData().unlockedProductsIds, ElementsAre(0, 1, 10, 2));
+    EXPECT_EQ(StoreController::SelectedCharacterSkinId(), 2);
+}
+
+// A selection in the store file that the game cannot apply falls back to the default skin of its
+// category, once: the mended record is written at once.
+TEST_F(StoreTest, SelectionsInTheFileThatAreNoOwnedSkinOfTheirCategoryFallBackToTheDefault) {
+    struct Case {
+        std::int32_t car, environment;
+        std::int32_t carAfter, environmentAfter;
+        int warnings;
+    };
+    const Case cases[] = {
+        {3, 10, 1, 10, 1},   // a car skin not owned
+        {11, 10, 1, 10, 1},  // an environment as the car
+        {19, 2, 1, 10, 2},   // a placeholder, and a car as the environment
+        {0, 0, 1, 10, 2},    // the coins tab
+        {2, 11, 2, 11, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.car) + ", " + std::to_string(c.environment));
+        run.reset();
+        StoreSaveData record;
+        record.unlockedProductsIds = {0, 1, 10, 2, 11};
+        record.selectedCharacterSkinId = c.car;
+        record.selectedEnvironmentSkinId = c.environment;
+        Velnora::Serializer::BinarySerializeToPath(record, StoreFile().string());
+        engine::Log::Clear();
+        Start();
+        EXPECT_EQ(StoreController::SelectedCharacterSkinId(), c.carAfter);
+        EXPECT_EQ(StoreController::SelectedEnvironmentSkinId(), c.environmentAfter);
+        EXPECT_EQ(engine::Log::Count("[Store Module] The store file selects product"), c.warnings);
+        EXPECT_EQ(FileRecord().selectedCharacterSkinId, c.carAfter);
+        EXPECT_EQ(FileRecord().selectedEnvironmentSkinId, c.environmentAfter);
+        EXPECT_FALSE(fs::exists(data.Path() / "StoreData.dat.damaged-1"));
+        engine::Log::Clear();
+        Start();
+        EXPECT_EQ(engine::Log::Count("[Store Module]"), 0);
+    }
 }
 
 TEST_F(StoreTest, BannerIsAllowedThirtySecondsAfterTheStoreStarts) {
