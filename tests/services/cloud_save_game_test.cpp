@@ -62,6 +62,7 @@ TEST(CloudSaveWithTheGame, ReinstallRestoresIntoTheGameFlowStoreAndSound) {
 // The account names skins the game cannot apply (another category, a newer version's id): the
 // store keeps the default skins and the level still has its cars.
 TEST(CloudSaveWithTheGame, SelectionsTheGameCannotApplyLeaveTheDefaultSkins) {
+    ExpectErrorLines("[LevelController]: the selected environment skin has no environment");
     CloudAccount account;
     account.WriteRecord("settings_CarSkinID", "11");
     account.WriteRecord("settings_EnvironmentSkinID", "99");

@@ -309,6 +309,7 @@ TEST_F(StoreTest, ADamagedFileIsMovedAsideLoggedAndTheStoreStartsAfreshWithTheDe
 // has, or one owned twice, cannot have been written by the game either. Each is a damaged record:
 // kept aside, said once, and the store starts afresh.
 TEST_F(StoreTest, RecordsWithUnknownFieldsOrProductsAreDamaged) {
+    ExpectErrorLines("[Store Module] The store file");
     auto written = [] {
         StoreSaveData record;
         record.unlockedProductsIds = {0, 1, 10, 2};
