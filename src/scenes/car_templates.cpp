@@ -17,6 +17,7 @@
 #include "engine/particle_system.h"
 #include "engine/rigidbody.h"
 #include "gameplay/movable_controller.h"
+#include "gameplay/scene_contract.h"
 #include "level/level_database.h"
 #include "level/movable_object.h"
 #include "scenes/model_builder.h"
@@ -374,7 +375,7 @@ engine::TemplateRef CarTemplates::Make(const CarSkinStyle& style, const std::str
                 for (std::size_t i = 0; i < colors; ++i) meshes->push_back(BodyMesh(style, footprint, i));
             const float length = static_cast<float>(footprint.y);
             const float width = static_cast<float>(footprint.x);
-            root.SetLayer(CAR_LAYER);
+            root.SetLayer(SceneContract::CARS_LAYER);
             auto* body = root.AddComponent<engine::Rigidbody>();
             body->SetIsKinematic(true);
             body->SetUseGravity(false);

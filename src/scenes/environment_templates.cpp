@@ -23,6 +23,7 @@
 #include "engine/rect_transform.h"
 #include "engine/text.h"
 #include "engine/transform.h"
+#include "gameplay/scene_contract.h"
 #include "presentation/arrow_sign.h"
 #include "presentation/building_sign.h"
 #include "presentation/environment_controller.h"
@@ -1127,7 +1128,7 @@ ClipRef Clip(const char* name, const std::string& path, engine::AnimatedProperty
 engine::GameObject& TappableProp(const char* name, engine::Transform* parent, glm::vec3 local, glm::vec3 boxCentre,
                                  glm::vec3 boxSize) {
     engine::GameObject& object = Child(name, parent, local)->GetGameObject();
-    object.SetLayer(EnvironmentTemplates::PROPS_LAYER);
+    object.SetLayer(SceneContract::PROPS_LAYER);
     auto* box = object.AddComponent<engine::BoxCollider>();
     box->SetCenter(boxCentre);
     box->SetSize(boxSize);
@@ -1279,14 +1280,14 @@ void BuildEnvironment(engine::GameObject& root, const EnvironmentModels& models)
 
     // The ground everything stands on and the coins land on: the land (or the sea) round the town.
     engine::Transform* floor = Child("Ground", r);
-    floor->GetGameObject().SetTag(EnvironmentTemplates::FLOOR_TAG);
+    floor->GetGameObject().SetTag(SceneContract::FLOOR_TAG);
     auto* floorBox = floor->GetGameObject().AddComponent<engine::BoxCollider>();
     floorBox->SetCenter({0.0f, -5.0f, 0.0f});
     floorBox->SetSize({FLOOR_SIZE, 10.0f, FLOOR_SIZE});
     Show(*floor, models.floor, models.lit);
 
     engine::Transform* gather = Child("CoinsGatherPoint", r);
-    gather->GetGameObject().SetTag(EnvironmentTemplates::COINS_GATHER_POINT_TAG);
+    gather->GetGameObject().SetTag(SceneContract::COINS_GATHER_POINT_TAG);
     env->coinsGatherTrigger = gather->GetGameObject().AddComponent<engine::BoxCollider>();
     env->coinsGatherTrigger->SetIsTrigger(true);
     env->coinsGatherTrigger->SetSize({1.5f, 3.0f, 1.5f});
@@ -1332,8 +1333,8 @@ void BuildEnvironment(engine::GameObject& root, const EnvironmentModels& models)
     auto* buttonImage = button.AddComponent<engine::Image>();
     buttonImage->SetSpriteName("ui/button_green");
     buttonImage->SetType(engine::Image::Type::Sliced);
-    button.SetLayer(EnvironmentTemplates::WORLD_SPACE_BUTTON_LAYER);
-    button.SetTag(EnvironmentTemplates::WORLD_SPACE_BUTTON_TAG);
+    button.SetLayer(SceneContract::WORLD_SPACE_BUTTONS_LAYER);
+    button.SetTag(SceneContract::WORLD_SPACE_BUTTON_TAG);
     win->buttonCollider = button.AddComponent<engine::BoxCollider>();
     win->videoImage = UiChild<engine::Image>("Video", &button.GetTransform(), middle, {80.0f, 80.0f});
     win->videoImage->SetSpriteName("ui/video");

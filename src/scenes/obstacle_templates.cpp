@@ -16,6 +16,7 @@
 #include "gameplay/obstacle_collision_animation.h"
 #include "gameplay/obstacle_collision_particle.h"
 #include "gameplay/obstacle_controller.h"
+#include "gameplay/scene_contract.h"
 #include "scenes/model_builder.h"
 #include "scenes/palette.h"
 #include "scenes/skin_styles.h"
@@ -45,7 +46,7 @@ engine::Transform* Child(engine::Transform& parent, const char* name, glm::vec3 
 
 // The obstacle's root: on the obstacles' layer, with its controller and the body that wobbles.
 ObstacleController* Root(engine::GameObject& root, glm::vec3 colliderSize) {
-    root.SetLayer(ObstacleTemplates::OBSTACLE_LAYER);
+    root.SetLayer(SceneContract::OBSTACLES_LAYER);
     auto* collider = root.AddComponent<engine::BoxCollider>();
     collider->SetCenter({0.0f, 0.5f, 0.0f});
     collider->SetSize(colliderSize);
@@ -234,7 +235,7 @@ engine::TemplateRef ObstacleTemplates::Barrier(const EnvironmentSkinStyle& style
         ObstacleController* obstacle = Root(root, {1.8f, 1.0f, 0.8f});
         Show(*obstacle->collidablePart, postMesh, material);
         engine::Transform* postBox = Child(root.GetTransform(), "Post", {-0.5f, 0.0f, 0.0f});
-        postBox->GetGameObject().SetLayer(OBSTACLE_LAYER);
+        postBox->GetGameObject().SetLayer(SceneContract::OBSTACLES_LAYER);
         auto* postCollider = postBox->GetGameObject().AddComponent<engine::BoxCollider>();
         postCollider->SetCenter({0.0f, 0.5f, 0.0f});
         postCollider->SetSize({0.8f, 1.0f, 0.8f});
