@@ -23,6 +23,7 @@
 #include "scenes/model_builder.h"
 #include "scenes/palette.h"
 #include "scenes/skin_styles.h"
+#include "scenes/template_kit.h"
 #include "store/car_skin_product.h"
 #include "store/store_database.h"
 
@@ -338,10 +339,9 @@ std::shared_ptr<const Mesh> BuildBody(const CarSkinStyle& style, glm::ivec2 foot
 
 engine::ParticleSystem* Particle(engine::GameObject& car, const char* name, glm::vec3 position, glm::vec3 euler,
                                  const engine::ParticleSettings& settings) {
-    auto* object = engine::GameObject::Create(name, &car.GetTransform());
-    object->GetTransform().SetLocalPosition(position);
-    object->GetTransform().SetLocalEulerAngles(euler);
-    return object->AddComponent<engine::ParticleSystem>(settings);
+    return TemplateKit::Child(name, &car.GetTransform(), position, euler)
+        ->GetGameObject()
+        .AddComponent<engine::ParticleSystem>(settings);
 }
 
 }  // namespace
@@ -386,11 +386,9 @@ engine::TemplateRef CarTemplates::Make(const CarSkinStyle& style, const std::str
             auto* car = root.AddComponent<MovableController>();
             car->acceleration = acceleration;
             car->maxSpeed = maxSpeed;
-            auto* model = engine::GameObject::Create(BODY_NAME, &root.GetTransform());
-            model->GetTransform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
-            car->collidablePart = &model->GetTransform();
+            car->collidablePart = TemplateKit::Child(BODY_NAME, &root.GetTransform(), {}, {0.0f, 90.0f, 0.0f});
             const auto& mesh = (*meshes)[(*nextColor)++ % meshes->size()];
-            car->movableRenderer = model->AddComponent<engine::MeshRenderer>(mesh, material);
+            car->movableRenderer = TemplateKit::Show(*car->collidablePart, mesh, material);
 
             engine::ParticleSettings hit;
             hit.duration = 0.2f;
