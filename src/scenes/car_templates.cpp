@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -99,7 +100,7 @@ const KindShape SHAPES[] = {
      {{0.08f, 0.46f, 0.5f, 0.88f}, {0.54f, 0.92f, 0.5f, 0.88f}},
      {{0.03f, 0.2f, 0.45f, 0.88f}, {0.24f, 0.42f, 0.45f, 0.88f}},
      {}, {}, false, 0.01f, {0.45f}, {0.5f}},
-    {// Bus: five windows a side, fewer on the right where the door is
+    {// Bus: the door is on the right, so the windows there start behind it
      0.28f, {0.03f, 0.03f, 1.0f}, {0.1f, 0.3f}, {0.05f, 0.0f}, {0.03f, 0.1f}, 0.58f, 0.3f, 0.5f,
      {{0.05f, 0.95f, 0.25f, 0.92f}},
      {{0.15f, 0.85f, 0.45f, 0.85f}},
@@ -107,6 +108,7 @@ const KindShape SHAPES[] = {
      {5, 0.04f, 0.11f, 0.97f, 0.015f, 0.45f, 0.88f},
      {{0.02f, 0.09f, 0.06f, 0.88f}}, true, 0.01f, {0.6f}, {0.55f, 1.0f}},
 };
+static_assert(std::size(SHAPES) == static_cast<std::size_t>(Kind::Bus) + 1, "one shape for each kind");
 
 // The upper body: a solid between a bottom outline (x0 .. x1, half width w0, at y0) and a top
 // outline (tx0 .. tx1, half width wt, at y1). Its slanted faces carry the windows.
