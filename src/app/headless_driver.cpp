@@ -9,6 +9,7 @@
 #include "engine/rect_transform.h"
 #include "gameplay/level_objects_spawner.h"
 #include "gameplay/movable_controller.h"
+#include "gameplay/scene_contract.h"
 #include "gameplay/ui_touch_handler.h"
 #include "level/movable_object.h"
 #include "engine/event_system.h"
@@ -83,7 +84,7 @@ std::optional<glm::vec2> HeadlessDriver::CarScreenPoint(int index) const {
             if (!first) first = point;
             engine::RaycastHit hit;
             bool meetsThisCar = engine::Physics::Raycast(camera->ScreenPointToRay(point), engine::Physics::MAX_RAY_DISTANCE,
-                                                        UITouchHandler::CARS_LAYER_MASK, hit) &&
+                                                        SceneContract::CARS_LAYER_MASK, hit) &&
                                 hit.gameObject && hit.gameObject->GetComponentInParent<MovableController>() == car;
             if (meetsThisCar && ReachesTheField(point)) return point;
         }

@@ -17,6 +17,7 @@
 #include "engine/transform.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/obstacle_controller.h"
+#include "gameplay/scene_contract.h"
 #include "level/level.h"
 #include "level/movable_object.h"
 #include "level/placement.h"
@@ -136,12 +137,12 @@ void MovableController::FixedUpdate() {
 
 void MovableController::OnCollisionEnter(const engine::Collision& collision) {
     if (isFinishing || !isMoving || !collision.gameObject) return;
-    const bool hitObstacle = collision.gameObject->Layer() == OBSTACLE_LAYER;
+    const bool hitObstacle = collision.gameObject->Layer() == SceneContract::OBSTACLES_LAYER;
     if (hitObstacle) {
         if (auto* obstacle = collision.gameObject->GetComponentInParent<ObstacleController>();
             obstacle && !obstacle->IsTilting())
             obstacle->Collide(movementDirection);
-    } else if (!collision.collider || !collision.collider->GetGameObject().CompareTag(WORLD_SPACE_BUTTON_TAG)) {
+    } else if (!collision.collider || !collision.collider->GetGameObject().CompareTag(SceneContract::WORLD_SPACE_BUTTON_TAG)) {
         if (auto* car = collision.gameObject->GetComponentInParent<MovableController>();
             car && car != this && !car->IsTilting() && !car->IsMoving())
             car->Collide(movementDirection);

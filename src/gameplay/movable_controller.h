@@ -29,10 +29,6 @@ public:
     static const int ALBEDO_ID;
     static const int GRAYSCALE_INTENSITY_ID;
 
-    // Layers and tags the car meets.
-    static constexpr int OBSTACLE_LAYER = 9;
-    static constexpr const char* WORLD_SPACE_BUTTON_TAG = "WorldSpaceButton";
-
     // A snapshot of a car, to put it back exactly as it was.
     struct State {
         glm::vec3 position{0.0f};

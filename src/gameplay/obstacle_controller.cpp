@@ -12,6 +12,7 @@
 #include "gameplay/movable_controller.h"
 #include "gameplay/obstacle_collision_animation.h"
 #include "gameplay/obstacle_collision_particle.h"
+#include "gameplay/scene_contract.h"
 #include "level/game_configurations.h"
 #include "level/level.h"
 #include "level/obstacle.h"
@@ -103,7 +104,7 @@ engine::Routine ObstacleController::MovementCycle() {
             if (!blockingCollider->Enabled() && step.IsSnteractable()) {
                 const glm::vec3 centre = Position() + blockingCollider->Center();
                 while (!engine::Physics::OverlapBox(centre, blockingCollider->Size() * 0.5f, Rotation(),
-                                                    1 << ObstacleController::CAR_LAYER)
+                                                    SceneContract::CARS_LAYER_MASK)
                             .empty())
                     co_await engine::WaitSeconds{0.1f};
             }

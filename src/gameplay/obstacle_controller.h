@@ -39,8 +39,6 @@ engine::Routine CollisionWobble(const engine::Transform& owner, engine::Transfor
 // when a car runs into it, and a moving one opens and closes for ever, never closing on a car.
 class ObstacleController : public engine::Component {
 public:
-    static constexpr int CAR_LAYER = 8;
-
     // Set on the obstacle template.
     engine::Transform* collidablePart = nullptr;  // the body that wobbles; rests at (0, 0, 0)
     ObstacleCollisionAnimation* collisionAnimation = nullptr;  // optional

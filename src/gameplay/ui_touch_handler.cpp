@@ -13,6 +13,7 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/movable_controller.h"
+#include "gameplay/scene_contract.h"
 #include "presentation/camera_controller.h"
 #include "presentation/environment_controller.h"
 #include "presentation/environment_prop.h"
@@ -67,8 +68,8 @@ void UITouchHandler::OnPointerDown(engine::PointerEventData& eventData) {
     if (!enabled) return;
     engine::RaycastHit hit;
     if (GameController::WinStage()) {
-        if (CastScreenRay(eventData.position, engine::Physics::MAX_RAY_DISTANCE, WORLD_SPACE_BUTTONS_LAYER_MASK, hit) &&
-            hit.gameObject->CompareTag(WORLD_SPACE_BUTTON_TAG)) {
+        if (CastScreenRay(eventData.position, engine::Physics::MAX_RAY_DISTANCE, SceneContract::WORLD_SPACE_BUTTONS_LAYER_MASK, hit) &&
+            hit.gameObject->CompareTag(SceneContract::WORLD_SPACE_BUTTON_TAG)) {
             engine::BaseEventData submit;
             engine::ExecuteEvents::Execute(hit.gameObject, submit, &engine::ISubmitHandler::OnSubmit);
             return;
@@ -77,7 +78,7 @@ void UITouchHandler::OnPointerDown(engine::PointerEventData& eventData) {
     }
     if (GameController::StartStage()) GameController::StartGame();
 
-    if (!CastScreenRay(eventData.position, CARS_RAY_LENGTH, CARS_LAYER_MASK, hit)) return;
+    if (!CastScreenRay(eventData.position, CARS_RAY_LENGTH, SceneContract::CARS_LAYER_MASK, hit)) return;
     auto* movable = hit.gameObject->GetComponent<MovableController>();
     if (!movable || !movable->IsInteractable()) return;
     isMouseDown = true;
@@ -113,6 +114,6 @@ void UITouchHandler::OnDrag(engine::PointerEventData& eventData) {
 void UITouchHandler::OnPointerUp(engine::PointerEventData& eventData) {
     isMouseDown = false;
     engine::RaycastHit hit;
-    if (!CastScreenRay(eventData.position, PROPS_RAY_LENGTH, PROPS_LAYER_MASK, hit)) return;
+    if (!CastScreenRay(eventData.position, PROPS_RAY_LENGTH, SceneContract::PROPS_LAYER_MASK, hit)) return;
     if (auto* prop = hit.gameObject->GetComponent<EnvironmentProp>()) prop->Tap();
 }

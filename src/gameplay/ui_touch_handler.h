@@ -20,15 +20,8 @@ public:
     // A drag must be longer than this (pixels) to move the car.
     static constexpr float SWIPE_THRESHOLD = 50.0f;
 
-    static constexpr int CARS_LAYER = 8;
-    static constexpr int WORLD_SPACE_BUTTONS_LAYER = 10;
-    static constexpr int PROPS_LAYER = 13;
-    static constexpr int CARS_LAYER_MASK = 1 << CARS_LAYER;                                // 256
-    static constexpr int WORLD_SPACE_BUTTONS_LAYER_MASK = 1 << WORLD_SPACE_BUTTONS_LAYER;  // 1024
-    static constexpr int PROPS_LAYER_MASK = 1 << PROPS_LAYER;                              // 8192
     static constexpr float CARS_RAY_LENGTH = 200.0f;
     static constexpr float PROPS_RAY_LENGTH = 200.0f;
-    static constexpr const char* WORLD_SPACE_BUTTON_TAG = "WorldSpaceButton";
 
     // The car a press landed on and where the press was (screen pixels).
     struct DragData {

@@ -10,6 +10,7 @@
 #include "engine/rigidbody.h"
 #include "engine/time.h"
 #include "gameplay/level_controller.h"
+#include "gameplay/scene_contract.h"
 #include "presentation/environment_controller.h"
 #include "presentation/environment_win_panel.h"
 #include "presentation/game_audio_controller.h"
@@ -31,7 +32,7 @@ void Coin::Init(const glm::vec3& velocity, const glm::vec3& position, const glm:
 }
 
 void Coin::OnCollisionEnter(const engine::Collision& collision) {
-    if (collided || !collision.gameObject || !collision.gameObject->CompareTag("Floor")) return;
+    if (collided || !collision.gameObject || !collision.gameObject->CompareTag(SceneContract::FLOOR_TAG)) return;
     collided = true;
     GameAudioController::PlayFinalCoinCollect(GROUND_HIT_PITCH);
     GameAudioController::VibrateShort();
@@ -57,7 +58,7 @@ void Coin::FixedUpdate() {
 }
 
 void Coin::OnTriggerEnter(engine::Collider& other) {
-    if (triggerable && other.GetGameObject().CompareTag("CoinsGatherPoint")) Collect();
+    if (triggerable && other.GetGameObject().CompareTag(SceneContract::COINS_GATHER_POINT_TAG)) Collect();
 }
 
 void Coin::Collect() {

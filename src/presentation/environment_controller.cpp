@@ -13,6 +13,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/scene_contract.h"
 #include "gameplay/ui_touch_handler.h"
 #include "level/level.h"
 #include "presentation/coins_rain.h"
@@ -103,14 +104,14 @@ void EnvironmentController::Awake() {
     marker(rightRoadEndPoint, "RightRoadEndPoint");
     marker(topRoadEndPoint, "TopRoadEndPoint");
     if (coinsGatherTrigger) {
-        coinsGatherTrigger->GetGameObject().SetTag(COINS_GATHER_TAG);
+        coinsGatherTrigger->GetGameObject().SetTag(SceneContract::COINS_GATHER_POINT_TAG);
         coinsGatherTrigger->SetIsTrigger(true);
     }
     if (winPanel && winPanel->getX3Button) {
         // The bonus button is pressed through the touch ray cast at the world-space buttons.
         engine::GameObject& button = winPanel->getX3Button->GetGameObject();
-        button.SetTag(WORLD_SPACE_BUTTON_TAG);
-        button.SetLayer(WORLD_SPACE_BUTTONS_LAYER);
+        button.SetTag(SceneContract::WORLD_SPACE_BUTTON_TAG);
+        button.SetLayer(SceneContract::WORLD_SPACE_BUTTONS_LAYER);
         engine::Ref<EnvironmentController> self(this);
         winPanel->getX3Button->OnClick().Add([self] {
             if (self) self->GetX3Click();

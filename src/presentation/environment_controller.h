@@ -25,10 +25,6 @@ public:
     inline static const int TILING_ID = engine::ShaderProperties::PropertyToID("_Tiling");
     inline static const int BLEND_ID = engine::ShaderProperties::PropertyToID("_BlendCoef");
 
-    static constexpr const char* COINS_GATHER_TAG = "CoinsGatherPoint";
-    static constexpr const char* WORLD_SPACE_BUTTON_TAG = "WorldSpaceButton";
-    static constexpr int WORLD_SPACE_BUTTONS_LAYER = 10;
-
     // Depth of the road trigger boxes beyond the lot's edge, and their gap from the edge (a car
     // parked against the edge must not already touch the trigger).
     static constexpr float TRIGGER_DEPTH = 2.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -17,11 +18,13 @@
 #include "engine/particle_system.h"
 #include "engine/rigidbody.h"
 #include "gameplay/movable_controller.h"
+#include "gameplay/scene_contract.h"
 #include "level/level_database.h"
 #include "level/movable_object.h"
 #include "scenes/model_builder.h"
 #include "scenes/palette.h"
 #include "scenes/skin_styles.h"
+#include "scenes/template_kit.h"
 #include "store/car_skin_product.h"
 #include "store/store_database.h"
 
@@ -45,6 +48,67 @@ const Color SIREN_BLUE{0.2f, 0.42f, 1.0f, 1.0f};
 enum class Kind { Car, Van, Bus };
 
 Kind KindOf(glm::ivec2 footprint) { return footprint.y <= 2 ? Kind::Car : footprint.y == 3 ? Kind::Van : Kind::Bus; }
+
+// A window on a face of the cabin, over u0 .. u1 and v0 .. v1 of it (see Cabin).
+struct Window {
+    float u0, u1, v0, v1;
+};
+// `count` equal spans along each side, from `leftFrom` (on the right: `rightFrom`) to `to`, each
+// holding a window `inset` in from its ends, over v0 .. v1.
+struct WindowRow {
+    int count = 0;
+    float leftFrom = 0.0f, rightFrom = 0.0f, to = 0.0f, inset = 0.0f, v0 = 0.0f, v1 = 0.0f;
+};
+// A distance set in by a fixed amount and a share of the body's corner radius.
+struct Inset {
+    float by, perRadius;
+};
+
+// How each kind is built: a saloon's glasshouse between bonnet and boot, a van's tall box behind a
+// short bonnet, a bus's box over its whole length.
+struct KindShape {
+    float chassisHeight;
+    // The cabin's foot, set in from the body's front and rear ends, and its share of the half width.
+    struct {
+        float front, rear, width;
+    } foot;
+    // Its top, set in from the foot at the front, the rear and the sides.
+    Inset topFront, topRear, topSide;
+    // Its height over the foot: rise + (the skin's roof height - usualRoof) * roofShare. A saloon
+    // stands as tall as the skin's roof; vans and buses follow half of how far that is from the
+    // usual roof.
+    float rise, usualRoof, roofShare;
+    std::vector<Window> windscreen, rearWindows, sideWindows;  // the side windows on both sides
+    WindowRow windowRow;
+    std::vector<Window> doors;  // on the right, darker than the windows
+    bool roofUnit;              // the box on a bus's roof
+    float wheelGrowth;          // over the skin's wheel radius
+    std::vector<float> frontAxles, rearAxles;  // from the front end, from the rear end
+};
+
+// By Kind.
+const KindShape SHAPES[] = {
+    {// Car
+     0.32f, {0.5f, 0.28f, 0.9f}, {0.2f, 0.7f}, {0.12f, 0.5f}, {0.06f, 0.3f}, 0.0f, 0.0f, 1.0f,
+     {{0.07f, 0.93f, 0.08f, 0.92f}},
+     {{0.1f, 0.9f, 0.12f, 0.86f}},
+     {{0.1f, 0.47f, 0.14f, 0.86f}, {0.53f, 0.88f, 0.14f, 0.86f}},
+     {}, {}, false, 0.0f, {0.36f}, {0.36f}},
+    {// Van
+     0.32f, {0.42f, 0.03f, 0.97f}, {0.28f, 0.4f}, {0.03f, 0.0f}, {0.03f, 0.15f}, 0.5f, 0.3f, 0.5f,
+     {{0.06f, 0.94f, 0.3f, 0.92f}},
+     {{0.08f, 0.46f, 0.5f, 0.88f}, {0.54f, 0.92f, 0.5f, 0.88f}},
+     {{0.03f, 0.2f, 0.45f, 0.88f}, {0.24f, 0.42f, 0.45f, 0.88f}},
+     {}, {}, false, 0.01f, {0.45f}, {0.5f}},
+    {// Bus: the door is on the right, so the windows there start behind it
+     0.28f, {0.03f, 0.03f, 1.0f}, {0.1f, 0.3f}, {0.05f, 0.0f}, {0.03f, 0.1f}, 0.58f, 0.3f, 0.5f,
+     {{0.05f, 0.95f, 0.25f, 0.92f}},
+     {{0.15f, 0.85f, 0.45f, 0.85f}},
+     {},
+     {5, 0.04f, 0.11f, 0.97f, 0.015f, 0.45f, 0.88f},
+     {{0.02f, 0.09f, 0.06f, 0.88f}}, true, 0.01f, {0.6f}, {0.55f, 1.0f}},
+};
+static_assert(std::size(SHAPES) == static_cast<std::size_t>(Kind::Bus) + 1, "one shape for each kind");
 
 // The upper body: a solid between a bottom outline (x0 .. x1, half width w0, at y0) and a top
 // outline (tx0 .. tx1, half width wt, at y1). Its slanted faces carry the windows.
@@ -214,43 +278,25 @@ std::shared_ptr<const Mesh> BuildBody(const CarSkinStyle& style, glm::ivec2 foot
     const float radius = std::min(style.cornerRadius, 0.15f);
     ModelBuilder model;
 
+    const KindShape& shape = SHAPES[static_cast<std::size_t>(kind)];
+
     // The chassis: the painted lower body between the wheels.
-    const float chassisHeight = kind == Kind::Bus ? 0.28f : 0.32f;
+    const float chassisHeight = shape.chassisHeight;
     const float chassisTop = CHASSIS_BOTTOM + chassisHeight;
     model.Add(Mesh::RoundedBox({length, chassisHeight, width}, radius, 2), {0, CHASSIS_BOTTOM + chassisHeight * 0.5f, 0},
               paint.body);
 
-    // The cabin above it, its shape by kind: a saloon's glasshouse between bonnet and boot, a
-    // van's tall box behind a short bonnet, a bus's box over its whole length.
-    const float lift = style.roofHeight - 0.3f;  // taller or lower than the usual roof
+    // The cabin above it, its shape by kind.
     const float half = width * 0.5f;
     Cabin cabin{};
     cabin.y0 = chassisTop - 0.01f;
-    if (kind == Kind::Car) {
-        cabin.x0 = -length * 0.5f + 0.5f;
-        cabin.x1 = length * 0.5f - 0.28f;
-        cabin.w0 = half * 0.9f;
-        cabin.y1 = cabin.y0 + style.roofHeight;
-        cabin.tx0 = cabin.x0 + 0.2f + radius * 0.7f;
-        cabin.tx1 = cabin.x1 - 0.12f - radius * 0.5f;
-        cabin.wt = cabin.w0 - 0.06f - radius * 0.3f;
-    } else if (kind == Kind::Van) {
-        cabin.x0 = -length * 0.5f + 0.42f;
-        cabin.x1 = length * 0.5f - 0.03f;
-        cabin.w0 = half * 0.97f;
-        cabin.y1 = cabin.y0 + 0.5f + lift * 0.5f;
-        cabin.tx0 = cabin.x0 + 0.28f + radius * 0.4f;
-        cabin.tx1 = cabin.x1 - 0.03f;
-        cabin.wt = cabin.w0 - 0.03f - radius * 0.15f;
-    } else {
-        cabin.x0 = -length * 0.5f + 0.03f;
-        cabin.x1 = length * 0.5f - 0.03f;
-        cabin.w0 = half;
-        cabin.y1 = cabin.y0 + 0.58f + lift * 0.5f;
-        cabin.tx0 = cabin.x0 + 0.1f + radius * 0.3f;
-        cabin.tx1 = cabin.x1 - 0.05f;
-        cabin.wt = cabin.w0 - 0.03f - radius * 0.1f;
-    }
+    cabin.x0 = -length * 0.5f + shape.foot.front;
+    cabin.x1 = length * 0.5f - shape.foot.rear;
+    cabin.w0 = half * shape.foot.width;
+    cabin.y1 = cabin.y0 + shape.rise + (style.roofHeight - shape.usualRoof) * shape.roofShare;
+    cabin.tx0 = cabin.x0 + shape.topFront.by + radius * shape.topFront.perRadius;
+    cabin.tx1 = cabin.x1 - shape.topRear.by - radius * shape.topRear.perRadius;
+    cabin.wt = cabin.w0 - shape.topSide.by - radius * shape.topSide.perRadius;
     // A saloon's roof and pillars take the cabin colour; vans and buses wear it as a roof panel.
     model.Add(cabin.Solid(), {}, kind == Kind::Car ? paint.roof : paint.body);
     if (kind != Kind::Car && paint.twoTone)
@@ -262,36 +308,22 @@ std::shared_ptr<const Mesh> BuildBody(const CarSkinStyle& style, glm::ivec2 foot
     const FacePoint left = [&](float u, float v) { return cabin.Side(-1.0f, u, v); };
     const FacePoint right = [&](float u, float v) { return cabin.Side(1.0f, u, v); };
     const glm::vec3 toFront{-1, 0, 0}, toRear{1, 0, 0}, toLeft{0, 0, -1}, toRight{0, 0, 1};
-    if (kind == Kind::Car) {
-        Pane(model, front, 0.07f, 0.93f, 0.08f, 0.92f, toFront, paint.windscreen);
-        Pane(model, rear, 0.1f, 0.9f, 0.12f, 0.86f, toRear, paint.window);
-        for (const auto& [side, out] : {std::pair{left, toLeft}, std::pair{right, toRight}}) {
-            Pane(model, side, 0.1f, 0.47f, 0.14f, 0.86f, out, paint.window);
-            Pane(model, side, 0.53f, 0.88f, 0.14f, 0.86f, out, paint.window);
+    for (const Window& w : shape.windscreen) Pane(model, front, w.u0, w.u1, w.v0, w.v1, toFront, paint.windscreen);
+    for (const Window& w : shape.rearWindows) Pane(model, rear, w.u0, w.u1, w.v0, w.v1, toRear, paint.window);
+    for (const auto& [side, out] : {std::pair{left, toLeft}, std::pair{right, toRight}}) {
+        for (const Window& w : shape.sideWindows) Pane(model, side, w.u0, w.u1, w.v0, w.v1, out, paint.window);
+        const WindowRow& row = shape.windowRow;
+        if (row.count == 0) continue;
+        const float from = out.z > 0 ? row.rightFrom : row.leftFrom;
+        const float step = (row.to - from) / row.count;
+        for (int i = 0; i < row.count; ++i) {
+            const float u = from + step * static_cast<float>(i);
+            Pane(model, side, u + row.inset, u + step - row.inset, row.v0, row.v1, out, paint.window);
         }
-    } else if (kind == Kind::Van) {
-        Pane(model, front, 0.06f, 0.94f, 0.3f, 0.92f, toFront, paint.windscreen);
-        Pane(model, rear, 0.08f, 0.46f, 0.5f, 0.88f, toRear, paint.window);
-        Pane(model, rear, 0.54f, 0.92f, 0.5f, 0.88f, toRear, paint.window);
-        for (const auto& [side, out] : {std::pair{left, toLeft}, std::pair{right, toRight}}) {
-            Pane(model, side, 0.03f, 0.2f, 0.45f, 0.88f, out, paint.window);
-            Pane(model, side, 0.24f, 0.42f, 0.45f, 0.88f, out, paint.window);
-        }
-    } else {
-        Pane(model, front, 0.05f, 0.95f, 0.25f, 0.92f, toFront, paint.windscreen);
-        Pane(model, rear, 0.15f, 0.85f, 0.45f, 0.85f, toRear, paint.window);
-        constexpr int WINDOWS = 5;
-        for (const auto& [side, out] : {std::pair{left, toLeft}, std::pair{right, toRight}}) {
-            const float from = out.z > 0 ? 0.11f : 0.04f;  // the door is on the right
-            const float step = (0.97f - from) / WINDOWS;
-            for (int i = 0; i < WINDOWS; ++i) {
-                const float u = from + step * static_cast<float>(i);
-                Pane(model, side, u + 0.015f, u + step - 0.015f, 0.45f, 0.88f, out, paint.window);
-            }
-        }
-        Pane(model, right, 0.02f, 0.09f, 0.06f, 0.88f, toRight, Shade(paint.window, 0.7f));
-        model.Add(Mesh::Box({0.5f, 0.08f, 0.42f}), {cabin.RoofCentre() + 0.4f, cabin.y1 + 0.04f, 0}, Mix(paint.roof, HUB, 0.6f));
     }
+    for (const Window& w : shape.doors) Pane(model, right, w.u0, w.u1, w.v0, w.v1, toRight, Shade(paint.window, 0.7f));
+    if (shape.roofUnit)
+        model.Add(Mesh::Box({0.5f, 0.08f, 0.42f}), {cabin.RoofCentre() + 0.4f, cabin.y1 + 0.04f, 0}, Mix(paint.roof, HUB, 0.6f));
     // Mirrors by the windscreen's foot.
     for (float side : {-1.0f, 1.0f})
         model.Add(Mesh::Box({0.06f, 0.045f, 0.07f}), {cabin.x0 + 0.06f, cabin.y0 + 0.06f, side * (cabin.w0 + 0.04f)}, paint.body);
@@ -320,11 +352,10 @@ std::shared_ptr<const Mesh> BuildBody(const CarSkinStyle& style, glm::ivec2 foot
     }
 
     // Wheels along the sides, their hubs showing: two axles, a third under a bus's tail.
-    const float wheelRadius = style.wheelRadius + (kind == Kind::Car ? 0.0f : 0.01f);
+    const float wheelRadius = style.wheelRadius + shape.wheelGrowth;
     std::vector<float> axles;
-    if (kind == Kind::Car) axles = {-length * 0.5f + 0.36f, length * 0.5f - 0.36f};
-    else if (kind == Kind::Van) axles = {-length * 0.5f + 0.45f, length * 0.5f - 0.5f};
-    else axles = {-length * 0.5f + 0.6f, length * 0.5f - 0.55f, length * 0.5f - 1.0f};
+    for (float fromFront : shape.frontAxles) axles.push_back(-length * 0.5f + fromFront);
+    for (float fromRear : shape.rearAxles) axles.push_back(length * 0.5f - fromRear);
     const Mesh wheel = Mesh::Cylinder(wheelRadius, 0.13f, 10);
     const Mesh hub = Mesh::Cylinder(wheelRadius * 0.5f, 0.02f, 6);
     for (float x : axles)
@@ -337,10 +368,9 @@ std::shared_ptr<const Mesh> BuildBody(const CarSkinStyle& style, glm::ivec2 foot
 
 engine::ParticleSystem* Particle(engine::GameObject& car, const char* name, glm::vec3 position, glm::vec3 euler,
                                  const engine::ParticleSettings& settings) {
-    auto* object = engine::GameObject::Create(name, &car.GetTransform());
-    object->GetTransform().SetLocalPosition(position);
-    object->GetTransform().SetLocalEulerAngles(euler);
-    return object->AddComponent<engine::ParticleSystem>(settings);
+    return TemplateKit::Child(name, &car.GetTransform(), position, euler)
+        ->GetGameObject()
+        .AddComponent<engine::ParticleSystem>(settings);
 }
 
 }  // namespace
@@ -374,7 +404,7 @@ engine::TemplateRef CarTemplates::Make(const CarSkinStyle& style, const std::str
                 for (std::size_t i = 0; i < colors; ++i) meshes->push_back(BodyMesh(style, footprint, i));
             const float length = static_cast<float>(footprint.y);
             const float width = static_cast<float>(footprint.x);
-            root.SetLayer(CAR_LAYER);
+            root.SetLayer(SceneContract::CARS_LAYER);
             auto* body = root.AddComponent<engine::Rigidbody>();
             body->SetIsKinematic(true);
             body->SetUseGravity(false);
@@ -385,11 +415,9 @@ engine::TemplateRef CarTemplates::Make(const CarSkinStyle& style, const std::str
             auto* car = root.AddComponent<MovableController>();
             car->acceleration = acceleration;
             car->maxSpeed = maxSpeed;
-            auto* model = engine::GameObject::Create(BODY_NAME, &root.GetTransform());
-            model->GetTransform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
-            car->collidablePart = &model->GetTransform();
+            car->collidablePart = TemplateKit::Child(BODY_NAME, &root.GetTransform(), {}, {0.0f, 90.0f, 0.0f});
             const auto& mesh = (*meshes)[(*nextColor)++ % meshes->size()];
-            car->movableRenderer = model->AddComponent<engine::MeshRenderer>(mesh, material);
+            car->movableRenderer = TemplateKit::Show(*car->collidablePart, mesh, material);
 
             engine::ParticleSettings hit;
             hit.duration = 0.2f;

@@ -24,7 +24,6 @@ struct Mesh;
 // Copies of one template take the skin's body colours in turn, so neighbours on a lot differ.
 class CarTemplates {
 public:
-    static constexpr int CAR_LAYER = 8;
     static constexpr const char* BODY_NAME = "Body";
     static constexpr const char* HIT_PARTICLE_NAME = "HitParticle";
     static constexpr const char* EXHAUST_PARTICLE_NAME = "ExhaustParticle";

@@ -16,12 +16,6 @@ struct EnvironmentSkinStyle;
 // level; the pieces it moves are built here in the frames it expects.
 class EnvironmentTemplates {
 public:
-    static constexpr int WORLD_SPACE_BUTTON_LAYER = 10;
-    static constexpr int PROPS_LAYER = 13;
-    static constexpr const char* WORLD_SPACE_BUTTON_TAG = "WorldSpaceButton";
-    static constexpr const char* FLOOR_TAG = "Floor";
-    static constexpr const char* COINS_GATHER_POINT_TAG = "CoinsGatherPoint";
-
     static std::string TemplateName(int skinId);
     static engine::TemplateRef Make(const EnvironmentSkinStyle& style);
     static void Register(Velnora::ContentLibrary& library, const EnvironmentSkinStyle& style);

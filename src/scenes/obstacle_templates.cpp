@@ -16,9 +16,11 @@
 #include "gameplay/obstacle_collision_animation.h"
 #include "gameplay/obstacle_collision_particle.h"
 #include "gameplay/obstacle_controller.h"
+#include "gameplay/scene_contract.h"
 #include "scenes/model_builder.h"
 #include "scenes/palette.h"
 #include "scenes/skin_styles.h"
+#include "scenes/template_kit.h"
 
 namespace {
 
@@ -26,6 +28,11 @@ using Velnora::Ease;
 using Mesh = engine::Mesh;
 using Color = engine::Color;
 using Plant = EnvironmentSkinStyle::Plant;
+using TemplateKit::Child;
+using TemplateKit::Clip;
+using TemplateKit::GlowMaterial;
+using TemplateKit::LitMaterial;
+using TemplateKit::Show;
 
 // How long the barrier stays shut and open, and how long its arm takes to slide.
 constexpr float BARRIER_HOLD = 2.5f;
@@ -35,28 +42,15 @@ const glm::vec3 ARM_CLOSED{0.0f, 0.0f, 0.0f};
 const glm::vec3 ARM_OPEN{-1.0f, 0.0f, 0.0f};
 const Color DARK{0.14f, 0.15f, 0.17f, 1.0f};
 
-std::shared_ptr<engine::Material> LitMaterial() { return std::make_shared<engine::Material>("lit"); }
-
-engine::Transform* Child(engine::Transform& parent, const char* name, glm::vec3 position = glm::vec3(0.0f)) {
-    auto* object = engine::GameObject::Create(name, &parent);
-    object->GetTransform().SetLocalPosition(position);
-    return &object->GetTransform();
-}
-
 // The obstacle's root: on the obstacles' layer, with its controller and the body that wobbles.
 ObstacleController* Root(engine::GameObject& root, glm::vec3 colliderSize) {
-    root.SetLayer(ObstacleTemplates::OBSTACLE_LAYER);
+    root.SetLayer(SceneContract::OBSTACLES_LAYER);
     auto* collider = root.AddComponent<engine::BoxCollider>();
     collider->SetCenter({0.0f, 0.5f, 0.0f});
     collider->SetSize(colliderSize);
     auto* obstacle = root.AddComponent<ObstacleController>();
-    obstacle->collidablePart = Child(root.GetTransform(), ObstacleTemplates::BODY_NAME);
+    obstacle->collidablePart = Child(ObstacleTemplates::BODY_NAME, &root.GetTransform());
     return obstacle;
-}
-
-void Show(engine::Transform& part, std::shared_ptr<const engine::Mesh> mesh,
-          const std::shared_ptr<engine::Material>& material) {
-    part.GetGameObject().AddComponent<engine::MeshRenderer>(std::move(mesh), material);
 }
 
 // A puff of dust (or leaves) thrown off the side that was hit.
@@ -70,7 +64,7 @@ void AddHitBurst(engine::GameObject& root, ObstacleController& obstacle, const e
     settings.rateOverTime = 0.0f;
     settings.burstCount = 10;
     settings.coneAngle = 50.0f;
-    auto* particle = Child(root.GetTransform(), "HitParticle", {0.0f, 0.4f, 0.0f})
+    auto* particle = Child("HitParticle", &root.GetTransform(), {0.0f, 0.4f, 0.0f})
                          ->GetGameObject()
                          .AddComponent<engine::ParticleSystem>(settings);
     auto* burst = root.AddComponent<ObstacleCollisionParticle>();
@@ -79,13 +73,9 @@ void AddHitBurst(engine::GameObject& root, ObstacleController& obstacle, const e
 }
 
 // A short nod of `path` away from the side that was hit, one clip per side.
-std::shared_ptr<const engine::AnimationClip> NodClip(const char* name, const std::string& path, glm::vec3 lean) {
-    engine::AnimationClip clip;
-    clip.name = name;
-    clip.duration = 0.4f;
-    clip.tracks.push_back({path, engine::AnimatedProperty::LocalRotation,
-                           {{0.0f, glm::vec3(0.0f)}, {0.12f, lean}, {0.26f, lean * -0.4f}, {0.4f, glm::vec3(0.0f)}}});
-    return std::make_shared<const engine::AnimationClip>(std::move(clip));
+TemplateKit::ClipRef NodClip(const char* name, const std::string& path, glm::vec3 lean) {
+    return Clip(name, path, engine::AnimatedProperty::LocalRotation,
+                {{0.0f, glm::vec3(0.0f)}, {0.12f, lean}, {0.26f, lean * -0.4f}, {0.4f, glm::vec3(0.0f)}});
 }
 
 void AddNodAnimation(engine::GameObject& root, ObstacleController& obstacle, const std::string& path) {
@@ -233,12 +223,12 @@ engine::TemplateRef ObstacleTemplates::Barrier(const EnvironmentSkinStyle& style
         // The root's box spans both cells and is switched with the arm; the post's box stays.
         ObstacleController* obstacle = Root(root, {1.8f, 1.0f, 0.8f});
         Show(*obstacle->collidablePart, postMesh, material);
-        engine::Transform* postBox = Child(root.GetTransform(), "Post", {-0.5f, 0.0f, 0.0f});
-        postBox->GetGameObject().SetLayer(OBSTACLE_LAYER);
+        engine::Transform* postBox = Child("Post", &root.GetTransform(), {-0.5f, 0.0f, 0.0f});
+        postBox->GetGameObject().SetLayer(SceneContract::OBSTACLES_LAYER);
         auto* postCollider = postBox->GetGameObject().AddComponent<engine::BoxCollider>();
         postCollider->SetCenter({0.0f, 0.5f, 0.0f});
         postCollider->SetSize({0.8f, 1.0f, 0.8f});
-        engine::Transform* armPart = Child(*obstacle->collidablePart, ARM_NAME, ARM_CLOSED);
+        engine::Transform* armPart = Child(ARM_NAME, obstacle->collidablePart, ARM_CLOSED);
         Show(*armPart, armMesh, material);
 
         obstacle->isMoving = true;
@@ -271,16 +261,15 @@ engine::TemplateRef ObstacleTemplates::Planter(const EnvironmentSkinStyle& style
     auto plantMesh = plants.Build();
     std::shared_ptr<const Mesh> glowMesh = glow.Empty() ? nullptr : glow.Build();
     auto material = LitMaterial();
-    auto glowMaterial = std::make_shared<engine::Material>("unlit");
-    glowMaterial->SetColor("_Color", Color::White());
+    auto glowMaterial = GlowMaterial();
     const Color leaves = Nth(style.planterColors, 2, style.propAccent);
     return engine::MakeTemplate(TemplateName(style.id, "Planter"), [baseMesh, plantMesh, glowMesh, material, glowMaterial,
                                                                      leaves](engine::GameObject& root) {
         ObstacleController* obstacle = Root(root, {1.8f, 1.0f, 1.8f});
         Show(*obstacle->collidablePart, baseMesh, material);
-        engine::Transform* plants = Child(*obstacle->collidablePart, "Bushes");
+        engine::Transform* plants = Child("Bushes", obstacle->collidablePart);
         Show(*plants, plantMesh, material);
-        if (glowMesh) Show(*Child(*plants, "Glow"), glowMesh, glowMaterial);
+        if (glowMesh) Show(*Child("Glow", plants), glowMesh, glowMaterial);
         AddHitBurst(root, *obstacle, leaves);
         AddNodAnimation(root, *obstacle, std::string(BODY_NAME) + "/Bushes");
     });

@@ -13,7 +13,6 @@ struct EnvironmentSkinStyle;
 // Every obstacle's colliders lie on the obstacles' layer; its body wobbles when a car hits it.
 class ObstacleTemplates {
 public:
-    static constexpr int OBSTACLE_LAYER = 9;
     static constexpr const char* BODY_NAME = "Body";
     static constexpr const char* ARM_NAME = "Arm";
 

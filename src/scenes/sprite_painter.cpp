@@ -363,17 +363,9 @@ struct LetterOutline {
     }
 };
 
-}  // namespace
-
-Shape GlyphFont::Line(std::string_view text, glm::vec2 centre, float capHeight, float pixelsPerUnit, float tracking,
-                      const std::vector<Letter>& letters) const {
-    if (!face_ || text.empty()) return Shape([](glm::vec2) { return FAR; }, centre, centre);
-    const stbtt_fontinfo& info = face_->info;
-    int x0, y0, x1, y1;
-    stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1);
-    const float unitsPerFont = capHeight / static_cast<float>(std::max(1, y1 - y0));
-
-    // Pen positions first, so the line can be centred.
+// Where each letter's pen stands on the baseline, from the line's start, and the line's width.
+std::vector<float> PenPositions(const stbtt_fontinfo& info, std::string_view text, float unitsPerFont, float tracking,
+                                float& lineWidth) {
     std::vector<float> pens;
     float pen = 0.0f;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -386,81 +378,73 @@ Shape GlyphFont::Line(std::string_view text, glm::vec2 centre, float capHeight, 
                                                                     static_cast<unsigned char>(text[i + 1]))) *
                    unitsPerFont;
     }
-    const float lineWidth = pen - tracking;
-    const glm::vec2 start{centre.x - lineWidth * 0.5f, centre.y + capHeight * 0.5f};  // pen on the baseline
+    lineWidth = pen - tracking;
+    return pens;
+}
 
-    // Every letter's outline, flattened, placed and turned on the picture.
-    std::vector<LetterOutline> outlines;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const int codepoint = static_cast<unsigned char>(text[i]);
-        stbtt_vertex* vertices = nullptr;
-        const int count = stbtt_GetCodepointShape(&info, codepoint, &vertices);
-        if (count <= 0) continue;  // a space
-        stbtt_GetCodepointBox(&info, codepoint, &x0, &y0, &x1, &y1);
-        const glm::vec2 pivot{static_cast<float>(x0 + x1) * 0.5f * unitsPerFont, -capHeight * 0.5f};
-        const Letter letter = i < letters.size() ? letters[i] : Letter{};
-        const glm::vec2 placed = start + glm::vec2(pens[i], 0.0f) + pivot + letter.offset;
-        const float c = std::cos(Radians(letter.degrees)), s = std::sin(Radians(letter.degrees));
-        const auto at = [&](float x, float y) {
-            const glm::vec2 local{x * unitsPerFont, -y * unitsPerFont};
-            return placed + Turn((local - pivot) * letter.scale, c, s);
-        };
-        LetterOutline outline;
-        glm::vec2 first{0.0f}, last{0.0f};
-        glm::vec2 lastFont{0.0f};
-        bool open = false;
-        for (int v = 0; v < count; ++v) {
-            const stbtt_vertex& vertex = vertices[v];
-            const glm::vec2 to{static_cast<float>(vertex.x), static_cast<float>(vertex.y)};
-            if (vertex.type == STBTT_vmove) {
-                if (open) outline.Add(last, first);
-                first = last = at(to.x, to.y);
-                open = true;
-            } else if (vertex.type == STBTT_vline) {
-                const glm::vec2 next = at(to.x, to.y);
+// Where a point of the font's letter lands on the picture: scaled from font units, the letter
+// nudged, turned about its centre and scaled as its Letter says.
+struct LetterPlacement {
+    glm::vec2 placed, pivot;
+    float unitsPerFont, scale, cosA, sinA;
+
+    glm::vec2 At(float x, float y) const {
+        const glm::vec2 local{x * unitsPerFont, -y * unitsPerFont};
+        return placed + Turn((local - pivot) * scale, cosA, sinA);
+    }
+};
+
+// The letter's contours, flattened and placed: lines as they are, curves as short straight steps,
+// well under a pixel off the true curve.
+LetterOutline Flatten(const stbtt_vertex* vertices, int count, const LetterPlacement& place) {
+    LetterOutline outline;
+    glm::vec2 first{0.0f}, last{0.0f};
+    glm::vec2 lastFont{0.0f};
+    bool open = false;
+    for (int v = 0; v < count; ++v) {
+        const stbtt_vertex& vertex = vertices[v];
+        const glm::vec2 to{static_cast<float>(vertex.x), static_cast<float>(vertex.y)};
+        if (vertex.type == STBTT_vmove) {
+            if (open) outline.Add(last, first);
+            first = last = place.At(to.x, to.y);
+            open = true;
+        } else if (vertex.type == STBTT_vline) {
+            const glm::vec2 next = place.At(to.x, to.y);
+            outline.Add(last, next);
+            last = next;
+        } else {
+            const glm::vec2 c0{static_cast<float>(vertex.cx), static_cast<float>(vertex.cy)};
+            const glm::vec2 c1{static_cast<float>(vertex.cx1), static_cast<float>(vertex.cy1)};
+            const int steps = vertex.type == STBTT_vcubic ? 8 : 6;
+            for (int k = 1; k <= steps; ++k) {
+                const float t = static_cast<float>(k) / static_cast<float>(steps), u = 1.0f - t;
+                const glm::vec2 q = vertex.type == STBTT_vcubic
+                                        ? u * u * u * lastFont + 3.0f * u * u * t * c0 + 3.0f * u * t * t * c1 + t * t * t * to
+                                        : u * u * lastFont + 2.0f * u * t * c0 + t * t * to;
+                const glm::vec2 next = place.At(q.x, q.y);
                 outline.Add(last, next);
                 last = next;
-            } else {
-                // Curves become short straight steps, well under a pixel off the true curve.
-                const glm::vec2 c0{static_cast<float>(vertex.cx), static_cast<float>(vertex.cy)};
-                const glm::vec2 c1{static_cast<float>(vertex.cx1), static_cast<float>(vertex.cy1)};
-                const int steps = vertex.type == STBTT_vcubic ? 8 : 6;
-                for (int k = 1; k <= steps; ++k) {
-                    const float t = static_cast<float>(k) / static_cast<float>(steps), u = 1.0f - t;
-                    const glm::vec2 q = vertex.type == STBTT_vcubic
-                                            ? u * u * u * lastFont + 3.0f * u * u * t * c0 + 3.0f * u * t * t * c1 + t * t * t * to
-                                            : u * u * lastFont + 2.0f * u * t * c0 + t * t * to;
-                    const glm::vec2 next = at(q.x, q.y);
-                    outline.Add(last, next);
-                    last = next;
-                }
             }
-            lastFont = to;
         }
-        if (open) outline.Add(last, first);
-        stbtt_FreeShape(&info, vertices);
-        if (!outline.from.empty()) outlines.push_back(std::move(outline));
+        lastFont = to;
     }
-    if (outlines.empty()) return Shape([](glm::vec2) { return FAR; }, centre, centre);
+    if (open) outline.Add(last, first);
+    return outline;
+}
 
-    // The letters' union, sampled once at half the picture's resolution: every layer of a title
-    // reads that grid, and distances past `reach` (outlines and shadows reach no farther) are
-    // never needed exactly.
-    const float reach = capHeight * 0.3f;
-    glm::vec2 min(FAR), max(-FAR);
-    for (const LetterOutline& outline : outlines) {
-        min = glm::min(min, outline.min);
-        max = glm::max(max, outline.max);
-    }
+// The letters' union as a distance field over their bounds (`min` .. `max`) grown by `reach`,
+// one sample per `cell`; distances past `reach` are left at `reach`. Block by block: only the
+// segments that can be nearest to some sample of the block (within the block's span of the
+// nearest to its middle) are tried for each sample.
+std::shared_ptr<Field> SampleUnion(const std::vector<LetterOutline>& outlines, glm::vec2 min, glm::vec2 max, float cell,
+                                   float reach) {
     auto field = std::make_shared<Field>();
-    field->cell = 2.0f / std::max(pixelsPerUnit, 1e-3f);
+    field->cell = cell;
     field->origin = min - glm::vec2(reach);
     const glm::vec2 span = max - min + glm::vec2(2.0f * reach);
     field->width = std::max(2, static_cast<int>(std::ceil(span.x / field->cell)) + 1);
     field->height = std::max(2, static_cast<int>(std::ceil(span.y / field->cell)) + 1);
     field->distance.assign(static_cast<std::size_t>(field->width) * field->height, reach);
-    // Block by block: only the segments that can be nearest to some sample of the block (within
-    // the block's span of the nearest to its middle) are tried for each sample.
     constexpr int BLOCK = 4;
     const float blockReach = static_cast<float>(BLOCK) * 0.7072f * field->cell;
     std::vector<std::uint32_t> candidates;
@@ -491,6 +475,52 @@ Shape GlyphFont::Line(std::string_view text, glm::vec2 centre, float capHeight, 
                     }
             }
         }
+    return field;
+}
+
+}  // namespace
+
+Shape GlyphFont::Line(std::string_view text, glm::vec2 centre, float capHeight, float pixelsPerUnit, float tracking,
+                      const std::vector<Letter>& letters) const {
+    if (!face_ || text.empty()) return Shape([](glm::vec2) { return FAR; }, centre, centre);
+    const stbtt_fontinfo& info = face_->info;
+    int x0, y0, x1, y1;
+    stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1);
+    const float unitsPerFont = capHeight / static_cast<float>(std::max(1, y1 - y0));
+
+    // Pen positions first, so the line can be centred.
+    float lineWidth = 0.0f;
+    const std::vector<float> pens = PenPositions(info, text, unitsPerFont, tracking, lineWidth);
+    const glm::vec2 start{centre.x - lineWidth * 0.5f, centre.y + capHeight * 0.5f};  // pen on the baseline
+
+    // Every letter's outline, flattened, placed and turned on the picture.
+    std::vector<LetterOutline> outlines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int codepoint = static_cast<unsigned char>(text[i]);
+        stbtt_vertex* vertices = nullptr;
+        const int count = stbtt_GetCodepointShape(&info, codepoint, &vertices);
+        if (count <= 0) continue;  // a space
+        stbtt_GetCodepointBox(&info, codepoint, &x0, &y0, &x1, &y1);
+        const glm::vec2 pivot{static_cast<float>(x0 + x1) * 0.5f * unitsPerFont, -capHeight * 0.5f};
+        const Letter letter = i < letters.size() ? letters[i] : Letter{};
+        const LetterPlacement place{start + glm::vec2(pens[i], 0.0f) + pivot + letter.offset, pivot, unitsPerFont,
+                                    letter.scale, std::cos(Radians(letter.degrees)), std::sin(Radians(letter.degrees))};
+        LetterOutline outline = Flatten(vertices, count, place);
+        stbtt_FreeShape(&info, vertices);
+        if (!outline.from.empty()) outlines.push_back(std::move(outline));
+    }
+    if (outlines.empty()) return Shape([](glm::vec2) { return FAR; }, centre, centre);
+
+    // The letters' union, sampled once at half the picture's resolution: every layer of a title
+    // reads that grid, and distances past `reach` (outlines and shadows reach no farther) are
+    // never needed exactly.
+    const float reach = capHeight * 0.3f;
+    glm::vec2 min(FAR), max(-FAR);
+    for (const LetterOutline& outline : outlines) {
+        min = glm::min(min, outline.min);
+        max = glm::max(max, outline.max);
+    }
+    std::shared_ptr<const Field> field = SampleUnion(outlines, min, max, 2.0f / std::max(pixelsPerUnit, 1e-3f), reach);
     return Shape([field](glm::vec2 p) { return field->Sample(p); }, min, max);
 }
 

@@ -15,29 +15,17 @@
 #include "presentation/currency_cloud_controller.h"
 #include "presentation/game_ui_controller.h"
 #include "presentation/ui_controller.h"
+#include "scenes/template_kit.h"
 
 namespace {
+
+using TemplateKit::FullRect;
+using TemplateKit::Label;
+using TemplateKit::Rect;
 
 constexpr int HUD_SORTING_ORDER = 10;
 constexpr int TUTORIAL_SORTING_ORDER = 20;
 constexpr int FADE_SORTING_ORDER = 100;
-
-engine::RectTransform* Rect(const char* name, engine::Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                            glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-    auto* object = engine::GameObject::Create(name, parent);
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->SetAnchorMin(anchorMin);
-    rect->SetAnchorMax(anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-// Stretched over the whole of its parent.
-engine::RectTransform* FullRect(const char* name, engine::Transform* parent) {
-    return Rect(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-}
 
 engine::Canvas* OverlayCanvas(engine::GameObject& object, int sortingOrder) {
     object.AddComponent<engine::RectTransform>();
@@ -50,16 +38,6 @@ engine::CanvasScaler* Scaler(engine::GameObject& object) {
     auto* scaler = object.AddComponent<engine::CanvasScaler>();
     scaler->SetReferenceResolution({UiTemplates::REFERENCE_WIDTH, UiTemplates::REFERENCE_HEIGHT});
     return scaler;
-}
-
-engine::Text* Label(engine::RectTransform* rect, const std::string& text, int size, engine::TextAnchor alignment) {
-    auto* label = rect->GetGameObject().AddComponent<engine::Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(engine::Color::White());
-    label->SetAlignment(alignment);
-    label->SetRaycastTarget(false);
-    return label;
 }
 
 // A button showing `sprite` (kept at its own shape) with an optional caption: inside the button

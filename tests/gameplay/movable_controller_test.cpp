@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "gameplay/lot_test_support.h"
+#include "gameplay/scene_contract.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST_F(MovableControllerTest, OnlyStandingCarsWobbleWhenHit) {
         SCOPED_TRACE(otherDriving ? "head-on into a driving car" : "into a scene button");
         MovableController* car = Car({1, 2}, {2, 5}, 0);
         MovableController* other = Car({1, 2}, {2, 1}, 0);
-        if (!otherDriving) other->GetGameObject().SetTag(MovableController::WORLD_SPACE_BUTTON_TAG);
+        if (!otherDriving) other->GetGameObject().SetTag(SceneContract::WORLD_SPACE_BUTTON_TAG);
         engine.RunFrame(STEP);
         car->TryMove({0, -100});
         if (otherDriving) other->TryMove({0, 100});

@@ -13,6 +13,7 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/movable_controller.h"
+#include "gameplay/scene_contract.h"
 #include "gameplay/ui_touch_handler.h"
 #include "level/level_database.h"
 #include "lot_test_support.h"
@@ -154,7 +155,7 @@ TEST_F(UITouchHandlerTest, DisabledInputIgnoresPressesButNotAnArmedDrag) {
 }
 
 TEST_F(UITouchHandlerTest, ReleaseOverATappableDecorationTapsIt) {
-    auto* prop = Box("TrafficLight", UITouchHandler::PROPS_LAYER, {-1, 0.5f, 2})->AddComponent<CountingProp>();
+    auto* prop = Box("TrafficLight", SceneContract::PROPS_LAYER, {-1, 0.5f, 2})->AddComponent<CountingProp>();
     // The same box on another layer is not tappable.
     auto* other = Box("Crate", 0, {7, 0.5f, 2})->AddComponent<CountingProp>();
     MovableController* car = Car({1, 2}, {2, 4}, 90);
@@ -217,12 +218,12 @@ TEST_F(UITouchHandlerFlowTest, TapOnTheWinScreenGoesOnToTheNextLevel) {
 }
 
 TEST_F(UITouchHandlerFlowTest, TapOnAWorldSpaceButtonOfTheWinScreenOnlyPressesIt) {
-    engine::GameObject* bonus = Box("GetX3Button", UITouchHandler::WORLD_SPACE_BUTTONS_LAYER, {3, 0.5f, 2});
-    bonus->SetTag(UITouchHandler::WORLD_SPACE_BUTTON_TAG);
+    engine::GameObject* bonus = Box("GetX3Button", SceneContract::WORLD_SPACE_BUTTONS_LAYER, {3, 0.5f, 2});
+    bonus->SetTag(SceneContract::WORLD_SPACE_BUTTON_TAG);
     int clicks = 0;
     bonus->AddComponent<engine::Button>()->OnClick().Add([&] { ++clicks; });
     // On the same layer without the tag: a tap there counts as a tap anywhere else.
-    Box("Panel", UITouchHandler::WORLD_SPACE_BUTTONS_LAYER, {3, 0.5f, 6});
+    Box("Panel", SceneContract::WORLD_SPACE_BUTTONS_LAYER, {3, 0.5f, 6});
     engine.RunFrame();
     GameController::SetWinStage(true);
     const int turns = GameController::TurnsAfterRewardVideo();

@@ -25,6 +25,7 @@
 #include "gameplay/level_controller.h"
 #include "gameplay/level_objects_spawner.h"
 #include "gameplay/movable_controller.h"
+#include "gameplay/scene_contract.h"
 #include "gameplay/ui_touch_handler.h"
 #include "level/level_content.h"
 #include "level/level_database.h"
@@ -54,7 +55,7 @@ constexpr const char* CATALOGUE = R"({
 // A car of `length` cells the way the car templates are built: body on layer 8 with its collider.
 engine::TemplateRef CarTemplate(const std::string& name, float length) {
     return engine::MakeTemplate(name, [length](engine::GameObject& root) {
-        root.SetLayer(UITouchHandler::CARS_LAYER);
+        root.SetLayer(SceneContract::CARS_LAYER);
         auto* rigidbody = root.AddComponent<engine::Rigidbody>();
         rigidbody->SetIsKinematic(true);
         rigidbody->SetUseGravity(false);

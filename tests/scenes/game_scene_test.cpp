@@ -36,6 +36,7 @@
 #include "gameplay/level_objects_spawner.h"
 #include "gameplay/movable_controller.h"
 #include "gameplay/obstacle_controller.h"
+#include "gameplay/scene_contract.h"
 #include "gameplay/ui_touch_handler.h"
 #include "level/level.h"
 #include "level/obstacle.h"
@@ -377,7 +378,7 @@ TEST_F(GameSceneTest, TheBonusButtonIsHitOnItsPictureAndNowhereElse) {
         engine::RaycastHit hit;
         const bool hits = engine::Physics::Raycast(camera->ScreenPointToRay({screen.x, screen.y}),
                                                    engine::Physics::MAX_RAY_DISTANCE,
-                                                   UITouchHandler::WORLD_SPACE_BUTTONS_LAYER_MASK, hit) &&
+                                                   SceneContract::WORLD_SPACE_BUTTONS_LAYER_MASK, hit) &&
                           hit.gameObject == &win->getX3Button->GetGameObject();
         EXPECT_EQ(hits, c.hits);
     }

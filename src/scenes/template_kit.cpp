@@ -1,0 +1,65 @@
+#include "scenes/template_kit.h"
+
+#include "engine/game_object.h"
+#include "engine/material.h"
+#include "engine/mesh_renderer.h"
+#include "engine/rect_transform.h"
+#include "engine/transform.h"
+
+namespace TemplateKit {
+
+engine::Transform* Child(const char* name, engine::Transform* parent, glm::vec3 local, glm::vec3 euler) {
+    auto* object = engine::GameObject::Create(name, parent);
+    object->GetTransform().SetLocalPosition(local);
+    object->GetTransform().SetLocalEulerAngles(euler);
+    return &object->GetTransform();
+}
+
+engine::MeshRenderer* Show(engine::Transform& part, MeshRef mesh, MaterialRef material) {
+    return part.GetGameObject().AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
+}
+
+MaterialRef LitMaterial() { return std::make_shared<engine::Material>("lit"); }
+
+MaterialRef GlowMaterial() {
+    auto material = std::make_shared<engine::Material>("unlit");
+    material->SetColor("_Color", engine::Color::White());
+    return material;
+}
+
+ClipRef Clip(const char* name, const std::string& path, engine::AnimatedProperty property,
+             std::vector<engine::AnimationKey> keys) {
+    engine::AnimationClip clip;
+    clip.name = name;
+    clip.duration = keys.back().time;
+    clip.tracks.push_back({path, property, std::move(keys)});
+    return std::make_shared<const engine::AnimationClip>(std::move(clip));
+}
+
+engine::RectTransform* Rect(const char* name, engine::Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                            glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+    auto* object = engine::GameObject::Create(name, parent);
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin(anchorMin);
+    rect->SetAnchorMax(anchorMax);
+    rect->SetPivot(pivot);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+engine::RectTransform* FullRect(const char* name, engine::Transform* parent) {
+    return Rect(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
+
+engine::Text* Label(engine::RectTransform* rect, const std::string& text, int size, engine::TextAnchor alignment) {
+    auto* label = rect->GetGameObject().AddComponent<engine::Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetColor(engine::Color::White());
+    label->SetAlignment(alignment);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+}  // namespace TemplateKit
