@@ -115,16 +115,16 @@ engine::Sprite MeshSnapshot::Render(const engine::Mesh& mesh, int width, int hei
         for (int y = y0; y <= y1; ++y) {
             const float py = static_cast<float>(y) + 0.5f;
             float slope[3], offset[3];
-            float left = 0.0f, right = static_cast<float>(sw);
+            float spanStart = 0.0f, spanEnd = static_cast<float>(sw);
             for (int k = 0; k < 3; ++k) {
                 slope[k] = -(to[k].y - from[k].y) * inverseArea;
                 offset[k] = ((to[k].x - from[k].x) * (py - from[k].y) + (to[k].y - from[k].y) * from[k].x) * inverseArea;
-                if (slope[k] > 0.0f) left = std::max(left, -offset[k] / slope[k]);
-                else if (slope[k] < 0.0f) right = std::min(right, -offset[k] / slope[k]);
-                else if (offset[k] < 0.0f) right = -1.0f;
+                if (slope[k] > 0.0f) spanStart = std::max(spanStart, -offset[k] / slope[k]);
+                else if (slope[k] < 0.0f) spanEnd = std::min(spanEnd, -offset[k] / slope[k]);
+                else if (offset[k] < 0.0f) spanEnd = -1.0f;
             }
-            const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
-            const int x1 = std::min(sw - 1, static_cast<int>(std::floor(right - 0.5f)));
+            const int x0 = std::max(0, static_cast<int>(std::ceil(spanStart - 0.5f)));
+            const int x1 = std::min(sw - 1, static_cast<int>(std::floor(spanEnd - 0.5f)));
             for (int x = x0; x <= x1; ++x) {
                 const float px = static_cast<float>(x) + 0.5f;
                 const float wa = std::max(slope[0] * px + offset[0], 0.0f);

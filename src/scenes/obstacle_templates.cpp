@@ -278,9 +278,9 @@ engine::TemplateRef ObstacleTemplates::Planter(const EnvironmentSkinStyle& style
                                                                      leaves](engine::GameObject& root) {
         ObstacleController* obstacle = Root(root, {1.8f, 1.0f, 1.8f});
         Show(*obstacle->collidablePart, baseMesh, material);
-        engine::Transform* plants = Child(*obstacle->collidablePart, "Bushes");
-        Show(*plants, plantMesh, material);
-        if (glowMesh) Show(*Child(*plants, "Glow"), glowMesh, glowMaterial);
+        engine::Transform* bushes = Child(*obstacle->collidablePart, "Bushes");
+        Show(*bushes, plantMesh, material);
+        if (glowMesh) Show(*Child(*bushes, "Glow"), glowMesh, glowMaterial);
         AddHitBurst(root, *obstacle, leaves);
         AddNodAnimation(root, *obstacle, std::string(BODY_NAME) + "/Bushes");
     });
