@@ -225,7 +225,8 @@ void PhysicsWorld::Impl::Sync() {
 void PhysicsWorld::Impl::SyncBody(Body& body) {
     Collider& collider = *body.collider;
     GameObject& object = collider.GetGameObject();
-    if (collider.destroying_ || object.IsDestroying()) {  // Destroy takes it out of play at once
+    // Destroy takes it out of play at once.
+    if (collider.Is(Component::Lifecycle::Destroying) || object.IsDestroying()) {
         Release(body);
         return;
     }
@@ -463,11 +464,12 @@ Collision MakeCollision(Collider& other, const Contact& contact, float normalSig
 template <class Send>
 void PhysicsWorld::Impl::Deliver(Collider& collider, Send&& send) {
     auto deliverTo = [&](GameObject& object) {
+        using Lifecycle = Component::Lifecycle;
         Ref<GameObject> alive(&object);
         for (std::size_t i = 0; alive && i < object.Components().size(); ++i) {
             if (!object.ActiveInHierarchy()) return;
             Component& component = *object.Components()[i];
-            if (component.awoken_ && !component.destroying_) send(component);
+            if (component.Is(Lifecycle::Awoken) && !component.Is(Lifecycle::Destroying)) send(component);
         }
     };
     Ref<Collider> alive(&collider);
