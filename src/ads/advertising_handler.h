@@ -15,7 +15,7 @@ public:
     using InterstitialCallback = std::function<void(bool isDisplayed)>;
     using RewardedVideoCallback = std::function<void(bool hasReward)>;
 
-    explicit AdvertisingHandler(AdvertisingModules moduleType) : moduleType(moduleType) {}
+    explicit AdvertisingHandler(AdvertisingModules module) : moduleType(module) {}
     virtual ~AdvertisingHandler() = default;
     AdvertisingHandler(const AdvertisingHandler&) = delete;
     AdvertisingHandler& operator=(const AdvertisingHandler&) = delete;

@@ -12,7 +12,7 @@ class EaseFunction {
 public:
     using Curve = float (*)(float);
 
-    constexpr explicit EaseFunction(Curve curve) noexcept : curve(curve) {}
+    constexpr explicit EaseFunction(Curve function) noexcept : curve(function) {}
 
     float operator()(float p) const { return curve(p); }
 

@@ -12,13 +12,13 @@ namespace Velnora {
 // Describes a pool to create. The constructor describes a Single pool; a Multi pool sets `type`
 // and `multiPoolTemplatesList` afterwards.
 struct PoolSettings {
-    PoolSettings(std::string name, engine::TemplateRef singlePoolTemplate, int size, bool willGrow,
-                 engine::Transform* objectsContainer = nullptr)
-        : name(std::move(name)),
-          singlePoolTemplate(std::move(singlePoolTemplate)),
-          size(size),
+    PoolSettings(std::string poolName, engine::TemplateRef copied, int copies, bool willGrow,
+                 engine::Transform* container = nullptr)
+        : name(std::move(poolName)),
+          singlePoolTemplate(std::move(copied)),
+          size(copies),
           autoSizeIncrement(willGrow),
-          objectsContainer(objectsContainer) {}
+          objectsContainer(container) {}
 
     std::string name;  // the registry key
     Pool::PoolType type = Pool::PoolType::Single;

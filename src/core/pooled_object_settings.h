@@ -10,8 +10,8 @@ namespace Velnora {
 //   pool.GetPooledObject(PooledObjectSettings().SetParrent(holder).SetLocalPosition(cell));
 class PooledObjectSettings {
 public:
-    explicit PooledObjectSettings(bool activate = true, bool useActiveOnHierarchy = false)
-        : activate(activate), useActiveOnHierarchy(useActiveOnHierarchy) {}
+    explicit PooledObjectSettings(bool activateCopy = true, bool activeInHierarchy = false)
+        : activate(activateCopy), useActiveOnHierarchy(activeInHierarchy) {}
 
     bool Activate() const { return activate; }
     // "In use" is judged by the copy's effective activity in the hierarchy instead of its own flag.

@@ -17,7 +17,7 @@ public:
 // Hands itself to `callback` every pass until the callback calls Complete on it.
 class TweenCaseCondition final : public TweenCase {
 public:
-    explicit TweenCaseCondition(TweenConditionCallback callback) : callback(std::move(callback)) {}
+    explicit TweenCaseCondition(TweenConditionCallback onPass) : callback(std::move(onPass)) {}
 
     bool Validate() override { return true; }
     void Invoke(float) override;
@@ -29,8 +29,8 @@ public:
 // Passes the eased value to `callback` every pass, and exactly `resultValue` on completion.
 class TweenCaseFloat final : public TweenCase {
 public:
-    TweenCaseFloat(float startValue, float resultValue, TweenFloatCallback callback)
-        : startValue(startValue), resultValue(resultValue), callback(std::move(callback)) {}
+    TweenCaseFloat(float from, float to, TweenFloatCallback onValue)
+        : startValue(from), resultValue(to), callback(std::move(onValue)) {}
 
     bool Validate() override { return true; }
     void Invoke(float) override;
@@ -44,8 +44,8 @@ public:
 // Passes the eased colour (all four channels) to `callback` every pass.
 class TweenCaseColor final : public TweenCase {
 public:
-    TweenCaseColor(engine::Color startValue, engine::Color resultValue, TweenColorCallback callback)
-        : startValue(startValue), resultValue(resultValue), callback(std::move(callback)) {}
+    TweenCaseColor(engine::Color from, engine::Color to, TweenColorCallback onValue)
+        : startValue(from), resultValue(to), callback(std::move(onValue)) {}
 
     bool Validate() override { return true; }
     void Invoke(float) override;
@@ -60,8 +60,8 @@ public:
 // The three kinds below differ only in whose counter they read.
 class TweenCaseNextFrame : public TweenCase {
 public:
-    TweenCaseNextFrame(TweenCallback callback, std::int32_t framesOffset)
-        : callback(std::move(callback)), framesOffset(framesOffset) {}
+    TweenCaseNextFrame(TweenCallback onFrame, std::int32_t frames)
+        : callback(std::move(onFrame)), framesOffset(frames) {}
 
     std::shared_ptr<TweenCase> StartTween() override;
     bool Validate() override { return true; }

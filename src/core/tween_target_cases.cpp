@@ -8,18 +8,18 @@ namespace {
 float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : std::clamp((v - a) / (b - a), 0.0f, 1.0f); }
 }  // namespace
 
-TweenCaseTransfomPushScale::TweenCaseTransfomPushScale(engine::Transform& tweenObject, glm::vec3 firstScaleValue,
-                                                       glm::vec3 secondScaleValue, float firstTime, float secondTime,
-                                                       Ease::Type firstScaleEasing, Ease::Type secondScaleEasing)
-    : tweenObject(&tweenObject),
-      startValue(tweenObject.LocalScale()),
-      firstScaleValue(firstScaleValue),
-      secondScaleValue(secondScaleValue),
-      firstTime(firstTime),
-      secondTime(secondTime),
-      firstScaleEasing(firstScaleEasing),
-      secondScaleEasing(secondScaleEasing) {
-    parentObject = &tweenObject.GetGameObject();
+TweenCaseTransfomPushScale::TweenCaseTransfomPushScale(engine::Transform& target, glm::vec3 firstScale,
+                                                       glm::vec3 secondScale, float firstDuration, float secondDuration,
+                                                       Ease::Type firstEasing, Ease::Type secondEasing)
+    : tweenObject(&target),
+      startValue(target.LocalScale()),
+      firstScaleValue(firstScale),
+      secondScaleValue(secondScale),
+      firstTime(firstDuration),
+      secondTime(secondDuration),
+      firstScaleEasing(firstEasing),
+      secondScaleEasing(secondEasing) {
+    parentObject = &target.GetGameObject();
     hasTarget = true;
 }
 

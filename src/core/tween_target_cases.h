@@ -27,12 +27,12 @@ inline engine::Object* Lifetime(engine::Component& target) { return &target; }
 template <class Target, class Value>
 class TweenCaseFunction : public TweenCase {
 public:
-    TweenCaseFunction(Target& tweenObject, Value startValue, Value resultValue)
-        : tweenObject(&tweenObject),
-          startValue(startValue),
-          resultValue(resultValue),
-          targetLifetime(tween_detail::Lifetime(tweenObject)) {
-        parentObject = &tweenObject.GetGameObject();
+    TweenCaseFunction(Target& target, Value from, Value to)
+        : tweenObject(&target),
+          startValue(from),
+          resultValue(to),
+          targetLifetime(tween_detail::Lifetime(target)) {
+        parentObject = &target.GetGameObject();
         hasTarget = true;
     }
 
@@ -52,8 +52,8 @@ private:
 // World position of a scene object.
 class TweenCaseTransfomPosition final : public TweenCaseFunction<engine::Transform, glm::vec3> {
 public:
-    TweenCaseTransfomPosition(engine::Transform& target, glm::vec3 resultValue)
-        : TweenCaseFunction(target, target.Position(), resultValue) {}
+    TweenCaseTransfomPosition(engine::Transform& target, glm::vec3 to)
+        : TweenCaseFunction(target, target.Position(), to) {}
     void Invoke(float) override { tweenObject->SetPosition(Current()); }
     void DefaultComplete() override { tweenObject->SetPosition(resultValue); }
 };
@@ -61,16 +61,16 @@ public:
 // Position relative to the parent.
 class TweenCaseTransfomLocalMove final : public TweenCaseFunction<engine::Transform, glm::vec3> {
 public:
-    TweenCaseTransfomLocalMove(engine::Transform& target, glm::vec3 resultValue)
-        : TweenCaseFunction(target, target.LocalPosition(), resultValue) {}
+    TweenCaseTransfomLocalMove(engine::Transform& target, glm::vec3 to)
+        : TweenCaseFunction(target, target.LocalPosition(), to) {}
     void Invoke(float) override { tweenObject->SetLocalPosition(Current()); }
     void DefaultComplete() override { tweenObject->SetLocalPosition(resultValue); }
 };
 
 class TweenCaseTransfomScale final : public TweenCaseFunction<engine::Transform, glm::vec3> {
 public:
-    TweenCaseTransfomScale(engine::Transform& target, glm::vec3 resultValue)
-        : TweenCaseFunction(target, target.LocalScale(), resultValue) {}
+    TweenCaseTransfomScale(engine::Transform& target, glm::vec3 to)
+        : TweenCaseFunction(target, target.LocalScale(), to) {}
     void Invoke(float) override { tweenObject->SetLocalScale(Current()); }
     void DefaultComplete() override { tweenObject->SetLocalScale(resultValue); }
 };
@@ -78,8 +78,8 @@ public:
 // The 2D anchored position of a UI element, carried as a vector whose z is ignored.
 class TweenCaseRectAnchoredPosition final : public TweenCaseFunction<engine::RectTransform, glm::vec3> {
 public:
-    TweenCaseRectAnchoredPosition(engine::RectTransform& target, glm::vec3 resultValue)
-        : TweenCaseFunction(target, glm::vec3(target.AnchoredPosition(), 0.0f), resultValue) {}
+    TweenCaseRectAnchoredPosition(engine::RectTransform& target, glm::vec3 to)
+        : TweenCaseFunction(target, glm::vec3(target.AnchoredPosition(), 0.0f), to) {}
     void Invoke(float) override { tweenObject->SetAnchoredPosition(glm::vec2(Current())); }
     void DefaultComplete() override { tweenObject->SetAnchoredPosition(glm::vec2(resultValue)); }
 };
@@ -87,8 +87,8 @@ public:
 // All four channels of an image's colour.
 class TweenCaseImageColor final : public TweenCaseFunction<engine::Image, engine::Color> {
 public:
-    TweenCaseImageColor(engine::Image& target, engine::Color resultValue)
-        : TweenCaseFunction(target, target.GetColor(), resultValue) {}
+    TweenCaseImageColor(engine::Image& target, engine::Color to)
+        : TweenCaseFunction(target, target.GetColor(), to) {}
     void Invoke(float) override { tweenObject->SetColor(Current()); }
     void DefaultComplete() override { tweenObject->SetColor(resultValue); }
 };
@@ -98,8 +98,8 @@ public:
 template <class Graphic>
 class TweenCaseGraphicFade final : public TweenCaseFunction<Graphic, float> {
 public:
-    TweenCaseGraphicFade(Graphic& target, float resultValue)
-        : TweenCaseFunction<Graphic, float>(target, target.GetColor().a, resultValue) {}
+    TweenCaseGraphicFade(Graphic& target, float to)
+        : TweenCaseFunction<Graphic, float>(target, target.GetColor().a, to) {}
     void Invoke(float) override { SetAlpha(this->Current()); }
     void DefaultComplete() override { SetAlpha(this->resultValue); }
 
@@ -116,8 +116,8 @@ using TweenCaseTextFade = TweenCaseGraphicFade<engine::Text>;
 // The opacity of a UI group.
 class TweenCaseCanvasGroupFade final : public TweenCaseFunction<engine::CanvasGroup, float> {
 public:
-    TweenCaseCanvasGroupFade(engine::CanvasGroup& target, float resultValue)
-        : TweenCaseFunction(target, target.Alpha(), resultValue) {}
+    TweenCaseCanvasGroupFade(engine::CanvasGroup& target, float to)
+        : TweenCaseFunction(target, target.Alpha(), to) {}
     void Invoke(float) override { tweenObject->SetAlpha(Current()); }
     void DefaultComplete() override { tweenObject->SetAlpha(resultValue); }
 };
@@ -127,9 +127,9 @@ public:
 // not used). The duration is the sum of both legs.
 class TweenCaseTransfomPushScale final : public TweenCase {
 public:
-    TweenCaseTransfomPushScale(engine::Transform& tweenObject, glm::vec3 firstScaleValue, glm::vec3 secondScaleValue,
-                               float firstTime, float secondTime, Ease::Type firstScaleEasing,
-                               Ease::Type secondScaleEasing);
+    TweenCaseTransfomPushScale(engine::Transform& target, glm::vec3 firstScale, glm::vec3 secondScale,
+                               float firstDuration, float secondDuration, Ease::Type firstEasing,
+                               Ease::Type secondEasing);
 
     bool Validate() override { return static_cast<bool>(parentObject); }
     void Invoke(float) override;

@@ -40,7 +40,7 @@ void WalkCanvas(Canvas& canvas, CanvasVisitor& visitor);
 template <class F>
 void WalkCanvas(Canvas& canvas, F&& visit) {
     struct Adapter final : CanvasVisitor {
-        explicit Adapter(F& f) : f(f) {}
+        explicit Adapter(F& visitor) : f(visitor) {}
         void Visit(const CanvasElement& element) override { f(element); }
         F& f;
     } adapter(visit);

@@ -11,10 +11,15 @@ const std::string& Component::Name() const { return gameObject_->Name(); }
 
 void Component::SetEnabled(bool enabled) { gameObject_->Owner().SetComponentEnabled(*this, enabled); }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const { return Is(Lifecycle::Enabled) && gameObject_->ActiveInHierarchy(); }
+
+bool Component::IsLive() const {
+    return Is(Lifecycle::Awoken) && Is(Lifecycle::Enabled) && !Is(Lifecycle::Destroying) &&
+           gameObject_->ActiveInHierarchy() && !gameObject_->IsDestroying();
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (!gameObject_->ActiveInHierarchy() || destroying_) {
+    if (!gameObject_->ActiveInHierarchy() || Is(Lifecycle::Destroying)) {
         Log::Warning("Routine couldn't be started because the game object '" + gameObject_->Name() +
                      "' is inactive!");
         return {};

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/object.h"
 #include "engine/routine.h"
 
@@ -26,7 +28,7 @@ public:
     Transform& GetTransform() const;
     const std::string& Name() const;
 
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { return Is(Lifecycle::Enabled); }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
 
@@ -61,12 +63,28 @@ private:
     friend class GameObject;
     friend class PhysicsWorld;  // sends contact and trigger events
 
+    // Where the component is in its life: one flag each, held in one value. They combine (a
+    // started component is disabled and enabled again; one destroyed before it woke gets no
+    // OnDestroy), so a new stage is one more flag here.
+    enum class Lifecycle : std::uint8_t {
+        Enabled = 1 << 0,     // its own enabled flag
+        Awoken = 1 << 1,      // Awake ran
+        EnableSent = 1 << 2,  // OnEnable ran and OnDisable has not since
+        Started = 1 << 3,     // Start ran
+        Destroying = 1 << 4,  // destroyed: out of the frame at once, gone when the frame ends
+    };
+    bool Is(Lifecycle stage) const { return (lifecycle_ & static_cast<std::uint8_t>(stage)) != 0; }
+    // Sets or clears the flag; true when that changed it.
+    bool Mark(Lifecycle stage, bool on = true) {
+        if (Is(stage) == on) return false;
+        lifecycle_ ^= static_cast<std::uint8_t>(stage);
+        return true;
+    }
+    // Takes part in the frame: awake, enabled, not destroyed, on an active object that stays.
+    bool IsLive() const;
+
     GameObject* gameObject_ = nullptr;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not since
-    bool destroying_ = false;
+    std::uint8_t lifecycle_ = static_cast<std::uint8_t>(Lifecycle::Enabled);
 };
 
 }  // namespace engine

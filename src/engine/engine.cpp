@@ -136,55 +136,46 @@ void Engine::EndConstruction() {
     pendingAwake_.clear();
     for (auto& ref : woken) {
         Component* component = ref.Get();
-        if (!component || component->destroying_ || component->awoken_) continue;
+        if (!component || component->Is(Lifecycle::Destroying) || component->Is(Lifecycle::Awoken)) continue;
         if (!component->GetGameObject().ActiveInHierarchy()) continue;
-        component->awoken_ = true;
+        component->Mark(Lifecycle::Awoken);
         component->Awake();
     }
     --constructionDepth_;
     for (auto& ref : woken) {
         Component* component = ref.Get();
-        if (component && component->awoken_) ActivateComponent(*component);
+        if (component && component->Is(Lifecycle::Awoken)) ActivateComponent(*component);
     }
     // Components added by those Awake / OnEnable calls while the scope was still counted.
     if (!pendingAwake_.empty()) EndConstruction();
 }
 
 void Engine::ActivateComponent(Component& component) {
-    if (component.destroying_) return;
+    if (component.Is(Lifecycle::Destroying)) return;
     GameObject& object = component.GetGameObject();
     if (!object.ActiveInHierarchy()) return;
-    if (!component.awoken_) {
+    if (!component.Is(Lifecycle::Awoken)) {
         if (constructionDepth_ > 0) return;  // woken when the construction ends
-        component.awoken_ = true;
+        component.Mark(Lifecycle::Awoken);
         component.Awake();
-        if (component.destroying_ || !object.ActiveInHierarchy()) return;
+        if (component.Is(Lifecycle::Destroying) || !object.ActiveInHierarchy()) return;
     }
-    if (component.enabled_ && !component.enabledCalled_) {
-        component.enabledCalled_ = true;
-        component.OnEnable();
-    }
+    if (component.Is(Lifecycle::Enabled) && component.Mark(Lifecycle::EnableSent)) component.OnEnable();
 }
 
 void Engine::DeactivateComponent(Component& component) {
     routines_->StopAll(component);
-    if (component.enabledCalled_) {
-        component.enabledCalled_ = false;
-        component.OnDisable();
-    }
+    if (component.Mark(Lifecycle::EnableSent, false)) component.OnDisable();
 }
 
 void Engine::SetComponentEnabled(Component& component, bool enabled) {
-    if (component.enabled_ == enabled) return;
-    component.enabled_ = enabled;
-    if (!component.awoken_ || !component.GetGameObject().ActiveInHierarchy()) return;
-    if (enabled && !component.enabledCalled_) {
-        component.enabledCalled_ = true;
+    if (!component.Mark(Lifecycle::Enabled, enabled)) return;
+    if (!component.Is(Lifecycle::Awoken) || !component.GetGameObject().ActiveInHierarchy()) return;
+    if (!component.Mark(Lifecycle::EnableSent, enabled)) return;
+    if (enabled)
         component.OnEnable();
-    } else if (!enabled && component.enabledCalled_) {
-        component.enabledCalled_ = false;
+    else
         component.OnDisable();
-    }
 }
 
 void Engine::RefreshActivation(GameObject& object) {
@@ -222,8 +213,7 @@ void Engine::Destroy(GameObject& object) {
 }
 
 void Engine::Destroy(Component& component) {
-    if (component.destroying_) return;
-    component.destroying_ = true;
+    if (!component.Mark(Lifecycle::Destroying)) return;
     routines_->StopAll(component);
     destroyComponents_.emplace_back(&component);
 }
@@ -260,12 +250,12 @@ void Engine::DestroyObjectNow(GameObject& root) {
     }
     for (GameObject* object : subtree)
         for (auto& component : object->components_) {
-            component->destroying_ = true;
+            component->Mark(Lifecycle::Destroying);
             DeactivateComponent(*component);
         }
     for (GameObject* object : subtree)
         for (auto& component : object->components_)
-            if (component->awoken_) component->OnDestroy();
+            if (component->Is(Lifecycle::Awoken)) component->OnDestroy();
     root.GetTransform().DetachFromParent();
     // One pass over each registry (a pool's Clear or a scene load destroys many objects at once),
     // then the objects go children first, so no destructor meets a freed parent.
@@ -286,7 +276,7 @@ void Engine::DestroyObjectNow(GameObject& root) {
 
 void Engine::DestroyComponentNow(Component& component) {
     DeactivateComponent(component);
-    if (component.awoken_) component.OnDestroy();
+    if (component.Is(Lifecycle::Awoken)) component.OnDestroy();
     std::replace(components_.begin(), components_.end(), &component, static_cast<Component*>(nullptr));
     auto& owned = component.GetGameObject().components_;
     std::erase_if(owned, [&](const auto& candidate) { return candidate.get() == &component; });
@@ -324,24 +314,15 @@ template <class Callback>
 void Engine::ForEachLiveComponent(Callback&& callback) {
     // Components added during the pass wait for the next one.
     const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
-        if (!component || component->destroying_ || !component->enabled_ || !component->awoken_) continue;
-        const GameObject& object = component->GetGameObject();
-        if (!object.ActiveInHierarchy() || object.IsDestroying()) continue;
-        callback(*component);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* component = components_[i]; component && component->IsLive()) callback(*component);
 }
 
 void Engine::RunStarts() {
+    // Components added by a Start get theirs in the same pass.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* component = components_[i];
-        if (!component || component->started_ || component->destroying_ || !component->enabled_ ||
-            !component->awoken_ || !component->GetGameObject().ActiveInHierarchy() ||
-            component->GetGameObject().IsDestroying())
-            continue;
-        component->started_ = true;
-        component->Start();
+        if (component && component->IsLive() && component->Mark(Lifecycle::Started)) component->Start();
     }
 }
 
@@ -351,7 +332,7 @@ void Engine::RunFixedSteps() {
         clock_.fixedAccumulator -= TimeState::FIXED_STEP;
         clock_.inFixedStep = true;
         ForEachLiveComponent([](Component& component) {
-            if (component.started_) component.FixedUpdate();
+            if (component.Is(Lifecycle::Started)) component.FixedUpdate();
         });
         physics_->Step(static_cast<float>(TimeState::FIXED_STEP));
         clock_.inFixedStep = false;
@@ -374,11 +355,11 @@ void Engine::RunFrame(double unscaledDelta) {
     RunFixedSteps();
     RunStarts();
     ForEachLiveComponent([](Component& component) {
-        if (component.started_) component.Update();
+        if (component.Is(Lifecycle::Started)) component.Update();
     });
     routines_->ResumeDue();
     ForEachLiveComponent([](Component& component) {
-        if (component.started_) component.LateUpdate();
+        if (component.Is(Lifecycle::Started)) component.LateUpdate();
     });
     rendering_->UpdateVisibility();
     FlushDestroys();

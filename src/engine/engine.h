@@ -123,6 +123,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    using Lifecycle = Component::Lifecycle;
 
     void Register(std::unique_ptr<GameObject> object);
     void RegisterComponent(Component& component);

@@ -40,7 +40,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 bool GameObject::IsRemoved(const Component& component) {
-    return component.destroying_ && !component.GetGameObject().destroying_;
+    return component.Is(Component::Lifecycle::Destroying) && !component.GetGameObject().destroying_;
 }
 
 void GameObject::OnParentChanged() { engine_->RefreshActivation(*this); }

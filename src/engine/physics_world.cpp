@@ -108,7 +108,7 @@ struct SolidRayCallback : btCollisionWorld::ClosestRayResultCallback {
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    OverlapCallback(const btCollisionObject& probe, std::vector<Collider*>& found) : probe(probe), found(found) {}
+    OverlapCallback(const btCollisionObject& body, std::vector<Collider*>& hits) : probe(body), found(hits) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return ContactResultCallback::needsCollision(proxy) && IsSolid(proxy);
     }
@@ -139,7 +139,7 @@ struct PhysicsWorld::Impl {
     }
 
     struct PairFilter : btOverlapFilterCallback {
-        explicit PairFilter(const Impl& impl) : impl(impl) {}
+        explicit PairFilter(const Impl& world) : impl(world) {}
         bool needBroadphaseCollision(btBroadphaseProxy* x, btBroadphaseProxy* y) const override {
             return MayTouch(impl, static_cast<const btCollisionObject*>(x->m_clientObject),
                             static_cast<const btCollisionObject*>(y->m_clientObject));
@@ -148,15 +148,15 @@ struct PhysicsWorld::Impl {
     };
 
     struct Dispatcher : btCollisionDispatcher {
-        Dispatcher(btCollisionConfiguration* configuration, const Impl& impl)
-            : btCollisionDispatcher(configuration), impl(impl) {}
+        Dispatcher(btCollisionConfiguration* configuration, const Impl& world)
+            : btCollisionDispatcher(configuration), impl(world) {}
         bool needsCollision(const btCollisionObject* x, const btCollisionObject* y) override {
             return btCollisionDispatcher::needsCollision(x, y) && MayTouch(impl, x, y);
         }
         const Impl& impl;
     };
 
-    explicit Impl(PhysicsWorld& owner);
+    explicit Impl(PhysicsWorld& physics);
     ~Impl();
 
     void Sync();
@@ -188,7 +188,7 @@ struct PhysicsWorld::Impl {
     std::vector<Contact> contacts;              // pairs that began touching, in Bullet's order
 };
 
-PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner(owner) {
+PhysicsWorld::Impl::Impl(PhysicsWorld& physics) : owner(physics) {
     layerMasks.fill(0xFFFFFFFFu);
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     gCalculateCombinedFrictionCallback = &AverageFriction;
@@ -225,7 +225,8 @@ void PhysicsWorld::Impl::Sync() {
 void PhysicsWorld::Impl::SyncBody(Body& body) {
     Collider& collider = *body.collider;
     GameObject& object = collider.GetGameObject();
-    if (collider.destroying_ || object.IsDestroying()) {  // Destroy takes it out of play at once
+    // Destroy takes it out of play at once.
+    if (collider.Is(Component::Lifecycle::Destroying) || object.IsDestroying()) {
         Release(body);
         return;
     }
@@ -463,11 +464,12 @@ Collision MakeCollision(Collider& other, const Contact& contact, float normalSig
 template <class Send>
 void PhysicsWorld::Impl::Deliver(Collider& collider, Send&& send) {
     auto deliverTo = [&](GameObject& object) {
+        using Lifecycle = Component::Lifecycle;
         Ref<GameObject> alive(&object);
         for (std::size_t i = 0; alive && i < object.Components().size(); ++i) {
             if (!object.ActiveInHierarchy()) return;
             Component& component = *object.Components()[i];
-            if (component.awoken_ && !component.destroying_) send(component);
+            if (component.Is(Lifecycle::Awoken) && !component.Is(Lifecycle::Destroying)) send(component);
         }
     };
     Ref<Collider> alive(&collider);

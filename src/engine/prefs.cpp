@@ -36,7 +36,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 // ready for the next call.
 class StatementRun {
 public:
-    explicit StatementRun(const Statement& statement) : statement(statement.get()) {}
+    explicit StatementRun(const Statement& prepared) : statement(prepared.get()) {}
     ~StatementRun() {
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
@@ -222,7 +222,7 @@ void MoveAside(const std::filesystem::path& file) {
 
 }  // namespace
 
-SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path path) : path(std::move(path)) {
+SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path file) : path(std::move(file)) {
     try {
         connection = std::make_unique<Connection>(this->path.string());
         return;

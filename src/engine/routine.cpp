@@ -37,18 +37,18 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitSeconds wait) {
+std::suspend_always Routine::promise_type::await_transform(WaitSeconds delay) {
     const TimeState& clock = Engine::Current().Clock();
-    this->wait = Wait::Seconds;
-    until = clock.scaledTime + wait.seconds;
+    wait = Wait::Seconds;
+    until = clock.scaledTime + delay.seconds;
     sinceFrame = clock.frameCount;
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitSecondsRealtime wait) {
+std::suspend_always Routine::promise_type::await_transform(WaitSecondsRealtime delay) {
     const TimeState& clock = Engine::Current().Clock();
-    this->wait = Wait::Realtime;
-    until = clock.realtime + wait.seconds;
+    wait = Wait::Realtime;
+    until = clock.realtime + delay.seconds;
     sinceFrame = clock.frameCount;
     return {};
 }
@@ -59,9 +59,9 @@ std::suspend_always Routine::promise_type::await_transform(NextFrame) {
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitUntil wait) {
-    this->wait = Wait::Until;
-    predicate = std::move(wait.predicate);
+std::suspend_always Routine::promise_type::await_transform(WaitUntil condition) {
+    wait = Wait::Until;
+    predicate = std::move(condition.predicate);
     sinceFrame = Engine::Current().Clock().frameCount;
     return {};
 }

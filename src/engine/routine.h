@@ -62,10 +62,10 @@ public:
         void return_void() {}
         void unhandled_exception();
 
-        std::suspend_always await_transform(WaitSeconds wait);
-        std::suspend_always await_transform(WaitSecondsRealtime wait);
+        std::suspend_always await_transform(WaitSeconds delay);
+        std::suspend_always await_transform(WaitSecondsRealtime delay);
         std::suspend_always await_transform(NextFrame);
-        std::suspend_always await_transform(WaitUntil wait);
+        std::suspend_always await_transform(WaitUntil condition);
         Routine&& await_transform(Routine&& routine) { return std::move(routine); }
         Routine&& await_transform(Routine& routine) { return std::move(routine); }
     };

@@ -28,9 +28,12 @@ using Stage = FinishSnap::FinishStage;
 const int MovableController::ALBEDO_ID = engine::ShaderProperties::PropertyToID("_Albedo");
 const int MovableController::GRAYSCALE_INTENSITY_ID = engine::ShaderProperties::PropertyToID("_GrayscaleIntensity");
 
-static engine::StaticReset resetMovableHooks([] { MovableController::levelHooks = {}; });
-
 namespace {
+
+MovableController::LevelHooks LevelControllerHooks() {
+    return {&LevelController::CurrentLevel, &LevelController::GetFinishPosition,
+            &LevelController::IsOtherFinishingMovableClose, &LevelController::MovableFinished};
+}
 
 // The body's lean and recoil.
 constexpr float RECOIL_DISTANCE = 0.3f;
@@ -50,9 +53,10 @@ float RoundHalfEven(float value) { return std::nearbyint(value); }
 
 }  // namespace
 
-const Velnora::Level* MovableController::CurrentLevel() {
-    return levelHooks.currentLevel ? levelHooks.currentLevel() : LevelController::CurrentLevel();
-}
+MovableController::LevelHooks MovableController::levelHooks = LevelControllerHooks();
+static engine::StaticReset resetMovableHooks([] { MovableController::levelHooks = LevelControllerHooks(); });
+
+const Velnora::Level* MovableController::CurrentLevel() { return levelHooks.currentLevel(); }
 
 void MovableController::Awake() {
     propertyBlock.Clear();
@@ -261,9 +265,7 @@ void MovableController::OnTriggerEnter(engine::Collider& other) {
     if (!isMoving || isFinishing || isCollisionMovement) return;
     isFinishing = true;
     road = &other.GetGameObject();
-    const glm::vec3 finishPosition =
-        levelHooks.finishPosition ? levelHooks.finishPosition(Road()) : LevelController::GetFinishPosition(Road());
-    StartRoutine(MoveToFinish(finishPosition));
+    StartRoutine(MoveToFinish(levelHooks.finishPosition(Road())));
     GameAudioController::PlayDrivingAwayAudio();
 }
 
@@ -297,15 +299,11 @@ engine::Routine MovableController::MoveToFinish(FinishSnap snap) {
     if (exhaustParticle) exhaustParticle->Stop();
     isFinishing = false;
     // Last: the level controller takes the car off the field, which ends this routine.
-    if (levelHooks.movableFinished)
-        levelHooks.movableFinished(*this);
-    else
-        LevelController::MovableFinished(*this);
+    levelHooks.movableFinished(*this);
 }
 
 engine::Routine MovableController::IsOtherFinishingMovableClose() {
-    while (levelHooks.isOtherFinishingMovableClose ? levelHooks.isOtherFinishingMovableClose(*this)
-                                                   : LevelController::IsOtherFinishingMovableClose(*this)) {
+    while (levelHooks.isOtherFinishingMovableClose(*this)) {
         isWaitingForOtherCarToPass = true;
         if (collidablePart) {
             // The body lurches towards the road and back.

@@ -42,15 +42,15 @@ public:
         FinishSnap finishSnap;
     };
 
-    // What a car asks of the level it drives on. Unset, the level controller answers; tests stand
-    // in a small lot of their own.
+    // What a car asks of the level it drives on. The level controller answers (each new engine
+    // puts it back); tests stand in a small lot of their own by replacing a hook.
     struct LevelHooks {
         std::function<const Velnora::Level*()> currentLevel;
         std::function<glm::vec3(engine::Transform* road)> finishPosition;
         std::function<bool(const MovableController&)> isOtherFinishingMovableClose;
         std::function<void(MovableController&)> movableFinished;
     };
-    inline static LevelHooks levelHooks;
+    static LevelHooks levelHooks;
     // The level on screen (through the hooks); nullptr before the first level.
     static const Velnora::Level* CurrentLevel();
 

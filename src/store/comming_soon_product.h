@@ -4,6 +4,6 @@
 // A "coming soon" tile of any category: never owned, never bought.
 class CommingSoonProduct final : public StoreProduct {
 public:
-    explicit CommingSoonProduct(StoreProductType type = StoreProductType::CharacterSkin)
-        : StoreProduct(type, BehaviourType::Dummy) {}
+    explicit CommingSoonProduct(StoreProductType category = StoreProductType::CharacterSkin)
+        : StoreProduct(category, BehaviourType::Dummy) {}
 };

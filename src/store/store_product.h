@@ -19,7 +19,7 @@ enum class BehaviourType : std::int32_t { Default = 0, Dummy = 1 };
 
 // A free name/value pair a product can carry for the screens.
 struct SpecialField {
-    SpecialField(std::string name, std::string value) : name(std::move(name)), value(std::move(value)) {}
+    SpecialField(std::string fieldName, std::string fieldValue) : name(std::move(fieldName)), value(std::move(fieldValue)) {}
     std::string name;
     std::string value;
 };
@@ -68,5 +68,5 @@ public:
     std::string GetSpecialFieldValue(std::string_view name, const std::string& defaultValue) const;
 
 protected:
-    StoreProduct(StoreProductType type, BehaviourType behaviourType) : type(type), behaviourType(behaviourType) {}
+    StoreProduct(StoreProductType productType, BehaviourType behaviour) : type(productType), behaviourType(behaviour) {}
 };

@@ -106,6 +106,6 @@ TEST_P(HeadlessPlayShippedLevel, TheBotClearsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, HeadlessPlayShippedLevel, ::testing::Range(0, ShippedLevelsCount()),
-                         [](const ::testing::TestParamInfo<int>& info) { return "level_" + std::to_string(info.param + 1); });
+                         [](const ::testing::TestParamInfo<int>& test) { return "level_" + std::to_string(test.param + 1); });
 
 }  // namespace

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Video, HeadlessWinScreenBonus,
                                            BonusCase{"Closed", "CloseButton", 14},
                                            // A second tap right after the close lands on the lot.
                                            BonusCase{"ClosedWithADoubleTap", "CloseButton\ntap 540 600", 14}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 // The developer panel is there only when the game is started with it, and its buttons jump levels.
 TEST(HeadlessDevPanel, ShowsOnlyWithTheOptionAndJumpsLevels) {

@@ -185,7 +185,7 @@ TEST_P(EaseCurves, FunctionObjectAndInterpolateGiveTheSameBits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ease, EaseCurves, ::testing::ValuesIn(CURVES),
-                         [](const ::testing::TestParamInfo<CurveCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CurveCase>& test) { return std::string(test.param.name); });
 
 TEST(EaseValues, ExpoEndpointsAreExact) {
     for (Ease::Type type : {Ease::Type::ExpoIn, Ease::Type::ExpoOut, Ease::Type::ExpoInOut}) {

@@ -188,7 +188,7 @@ protected:
 class SerializerForm : public SerializerTest, public ::testing::WithParamInterface<Type> {};
 
 INSTANTIATE_TEST_SUITE_P(Serializer, SerializerForm, ::testing::Values(Type::Binary, Type::Xml),
-                         [](const auto& info) { return info.param == Type::Xml ? "Xml" : "Binary"; });
+                         [](const auto& test) { return test.param == Type::Xml ? "Xml" : "Binary"; });
 
 }  // namespace
 

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0.04f, {}},
         BuilderCase{"Plane", [] { return Mesh::Plane({4, 6}, 3, 2); }, {2, 0, 3}, false, 0, 0, {0, 1, 0}},
         BuilderCase{"Quad", [] { return Mesh::Quad({2, 1}); }, {1, 0.5f, 0}, false, 0, 0, {0, 0, -1}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(MeshTest, BoundsHugTheVerticesOfAFewSidedCone) {
     // Five segments: the rim's extreme in -x sits at a corner, in z between corners.

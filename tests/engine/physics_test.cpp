@@ -159,8 +159,8 @@ TEST_P(PhysicsCarContactTest, ReportsOneContactAtTheStepTheyMeetToBothSides) {
 
 INSTANTIATE_TEST_SUITE_P(Physics, PhysicsCarContactTest,
                          ::testing::Values(TargetKind::Static, TargetKind::Kinematic, TargetKind::Dynamic),
-                         [](const auto& info) {
-                             switch (info.param) {
+                         [](const auto& test) {
+                             switch (test.param) {
                                  case TargetKind::Static: return "Static";
                                  case TargetKind::Kinematic: return "Kinematic";
                                  default: return "Dynamic";

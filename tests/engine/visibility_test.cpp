@@ -14,7 +14,7 @@ namespace {
 // Moves its object by a fixed step every Update.
 class Mover : public Component {
 public:
-    explicit Mover(glm::vec3 step) : step(step) {}
+    explicit Mover(glm::vec3 perFrame) : step(perFrame) {}
     glm::vec3 step;
 
 protected:

@@ -435,10 +435,10 @@ TEST_F(GameSceneTest, TheBarrierArmOpensAndCloses) {
     ASSERT_NE(skin, nullptr);
     const ::Obstacle* kind = Database().FindObstacle("Barrier");
     ASSERT_NE(kind, nullptr);
-    const Velnora::ObstacleData data{kind, {2, 2}, 90};
+    const Velnora::ObstacleData placed{kind, {2, 2}, 90};
     engine::GameObject* object = engine::Instantiate(skin->GetObstacleObject(kind->shopIndex));
     auto* barrier = object->GetComponent<ObstacleController>();
-    barrier->Init(data);
+    barrier->Init(placed);
     std::set<bool> blocking;
     std::set<float> armX;
     for (int frame = 0; frame < 8 * 60; ++frame) {
@@ -630,7 +630,7 @@ TEST_P(GameSceneShippedLevelTest, IsClearedThroughItsRoads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GameSceneShippedLevelTest, ::testing::Range(0, ShippedLevelsCount()),
-                         [](const ::testing::TestParamInfo<int>& info) { return "level_" + std::to_string(info.param + 1); });
+                         [](const ::testing::TestParamInfo<int>& test) { return "level_" + std::to_string(test.param + 1); });
 
 TEST(GameSceneSkinStyles, ContentErrorsNameTheFileAndTheField) {
     const std::string good =

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(BaseButton, BaseButtonReleaseTest,
                          ::testing::Values(ReleaseCase{"SameButton", {250, 150}, "A"},
                                            ReleaseCase{"OtherButton", {700, 200}, ""},
                                            ReleaseCase{"NothingThere", {500, 800}, ""}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(BaseButtonTest, NotInteractableNeitherAnimatesNorClicks) {
     UXButton* a = MakeButton("A", 100);

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(FloatingMessage, FloatingMessageTimingTest,
                          ::testing::Values(TimingCase{"Normal", 1.0f, 1.0f, 0.2, 0.65, 1.15},
                                            TimingCase{"Doubled", 2.0f, 1.0f, 0.4, 1.3, 2.3},
                                            TimingCase{"GamePaused", 1.0f, 0.0f, 0.2, 0.65, 1.15}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(FloatingMessageTest, ThePanelFramesTheTextAFrameLater) {
     Install();

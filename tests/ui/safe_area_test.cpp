@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"WholeHeight", 2000, 1000, {100, 50, 1800, 900}, true, false, {0.05f, 0}, {0.95f, 1}},
         // An area reaching off the screen is not applied: the panel keeps its own anchors.
         AreaCase{"OffScreen", 1000, 1000, {-10, 0, 1000, 1000}, true, true, {0.5f, 0.5f}, {0.5f, 0.5f}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(SafeAreaTest, RefitsOnlyWhenTheScreenChanges) {
     SafeArea* area = MakeSafeArea();

@@ -63,7 +63,7 @@ TEST_P(UIScalableObjectPopTest, OvershootsThenSettles) {
 
 INSTANTIATE_TEST_SUITE_P(UIScalableObject, UIScalableObjectPopTest,
                          ::testing::Values(PopCase{"Show", true, 0.352f, 1.0f}, PopCase{"Hide", false, 0.198f, 0.0f}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(UIScalableObjectTest, ImmediatelyJumpsAndTheLastCallWins) {
     scalable.Hide(true, 1.1f, [this] { ++completions; });

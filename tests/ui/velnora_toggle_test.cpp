@@ -56,7 +56,7 @@ TEST_P(VelnoraToggleListenTest, ShowsItsValueAndTellsItsListeners) {
 INSTANTIATE_TEST_SUITE_P(VelnoraToggle, VelnoraToggleListenTest,
                          ::testing::Values(ListenCase{"EveryChange", false, {false}, {false, true}},
                                            ListenCase{"ClickOnly", true, {}, {true}}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(VelnoraToggleTest, ClicksAreIgnoredWhileNotInteractable) {
     VelnoraToggle* toggle = MakeToggle(true);

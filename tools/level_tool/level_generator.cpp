@@ -197,94 +197,128 @@ struct Attempt {
     bool placed = false;
 };
 
+glm::ivec2 FootprintOf(const Velnora::LevelDatabase& catalogue, const char* kind, bool car) {
+    return car ? catalogue.FindMovableObject(kind)->Size() : catalogue.FindObstacle(kind)->Size();
+}
+
+// The planters, the cones and the locks the slides need, before any free car; false when one
+// finds no place.
+bool PlaceFixtures(Rng& rng, const LevelTarget& target, const Velnora::LevelDatabase& catalogue, Board& board,
+                   LevelLayout& layout, std::vector<PlacedCar>& placed) {
+    for (int i = 0; i < target.planters; ++i)
+        if (!PlaceObstacle(rng, board, target.size, "Planter", FootprintOf(catalogue, "Planter", false), layout))
+            return false;
+    for (int i = 0; i < target.cones; ++i)
+        if (!PlaceObstacle(rng, board, target.size, "Cone", FootprintOf(catalogue, "Cone", false), layout))
+            return false;
+    for (int i = 0; i < target.minSlides; ++i)
+        if (!PlaceLock(rng, board, target.size, layout, placed, FootprintOf(catalogue, "Car", true))) return false;
+    return true;
+}
+
+// The kinds of the cars still to place, `locked` cars being on the board already.
+std::vector<const char*> FreeCarKinds(Rng& rng, const LevelTarget& target, std::size_t locked) {
+    std::vector<const char*> kinds;
+    for (int i = 0; i < target.buses; ++i) kinds.push_back("Bus");
+    for (int i = 0; i < target.vans; ++i) kinds.push_back("Van");
+    while (static_cast<int>(kinds.size() + locked) < target.cars) kinds.push_back("Car");
+    // Longer cars first while there is room for them; then a shuffle among neighbours.
+    for (std::size_t i = 0; i + 1 < kinds.size(); ++i)
+        if (rng.Chance(0.35)) std::swap(kinds[i], kinds[i + 1]);
+    return kinds;
+}
+
+// Cells on the only way out of a car that could leave now: a car put there makes it wait.
+std::vector<glm::ivec2> OnlyWaysOut(const Board& board, const std::vector<PlacedCar>& placed) {
+    std::vector<glm::ivec2> ways;
+    for (std::size_t j = 0; j < placed.size(); ++j) {
+        const int id = static_cast<int>(j);
+        const bool ahead = board.WayOut(placed[j].cells, placed[j].step, id);
+        const bool behind = board.WayOut(placed[j].cells, -placed[j].step, id);
+        if (ahead == behind) continue;
+        const glm::ivec2 step = ahead ? placed[j].step : -placed[j].step;
+        for (glm::ivec2 c : placed[j].cells)
+            for (glm::ivec2 at = c + step; board.Inside(at); at += step)
+                if (board.At(at) == EMPTY) ways.push_back(at);
+    }
+    return ways;
+}
+
+struct Candidate {
+    glm::ivec2 at;
+    int angle;
+    PlacedCar car;
+};
+
+// Free places for a car of that footprint from which it can drive out as the board stands; every
+// other try lays it over a cell of `ways`. Vertical cars come a little more often on a tall lot.
+std::vector<Candidate> Candidates(Rng& rng, const Board& board, glm::ivec2 size, glm::ivec2 footprint,
+                                  const std::vector<glm::ivec2>& ways) {
+    const double columnChance = static_cast<double>(size.y) / (size.x + size.y);
+    std::vector<Candidate> candidates;
+    for (int tries = 0; tries < 240 && candidates.size() < 48; ++tries) {
+        const bool column = rng.Chance(columnChance);
+        const int angle = column ? (rng.Chance(0.5) ? 0 : 180) : (rng.Chance(0.5) ? 90 : 270);
+        glm::ivec2 at{rng.Below(size.x), rng.Below(size.y)};
+        if (tries % 2 == 1 && !ways.empty()) {
+            // Over a cell of someone's way, that cell anywhere in the footprint.
+            const glm::ivec2 cell = ways[static_cast<std::size_t>(rng.Below(static_cast<int>(ways.size())))];
+            const auto shape = FootprintCells({0, 0}, angle, footprint);
+            at = cell - shape[static_cast<std::size_t>(rng.Below(static_cast<int>(shape.size())))];
+        }
+        std::vector<glm::ivec2> cells = FootprintCells(at, angle, footprint);
+        if (!board.Free(cells)) continue;
+        const glm::ivec2 step = HeadingStep(angle);
+        if (!board.WayOut(cells, step, EMPTY) && !board.WayOut(cells, -step, EMPTY)) continue;
+        candidates.push_back({at, angle, {cells, step, column}});
+    }
+    return candidates;
+}
+
+// The place that makes the longest chain of cars waiting on each other, up to the most rounds
+// wanted; then the fewest free ways left: a car held up on one side now is half way to being
+// held up on both. The first of equals.
+std::size_t MostTangled(const Board& board, const std::vector<PlacedCar>& placed,
+                        const std::vector<Candidate>& candidates, int maxRounds) {
+    std::size_t chosen = 0;
+    int best = INT32_MIN;
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+        Board trial = board;
+        std::vector<PlacedCar> cars = placed;
+        trial.Put(candidates[c].car.cells, static_cast<int>(cars.size()));
+        cars.push_back(candidates[c].car);
+        const int waves = Waves(trial, cars);
+        int freeWays = 0;
+        for (std::size_t j = 0; j < cars.size(); ++j) {
+            const int id = static_cast<int>(j);
+            freeWays += trial.WayOut(cars[j].cells, cars[j].step, id) + trial.WayOut(cars[j].cells, -cars[j].step, id);
+        }
+        const int score = (waves <= maxRounds ? waves : -waves) * 1000 - freeWays;
+        if (score > best) best = score, chosen = c;
+    }
+    return chosen;
+}
+
+// One random lot for the target: the fixtures, then the free cars one by one, each where it can
+// still drive out; with chance `tangle` a car takes the most tangled of its places.
 Attempt Fill(Rng& rng, const LevelTarget& target, const Velnora::LevelDatabase& catalogue, double tangle) {
     Attempt attempt;
     LevelLayout& layout = attempt.layout;
     layout.size = target.size;
     Board board(target.size);
-    const auto footprintOf = [&](const char* kind, bool car) {
-        return car ? catalogue.FindMovableObject(kind)->Size() : catalogue.FindObstacle(kind)->Size();
-    };
-    for (int i = 0; i < target.planters; ++i)
-        if (!PlaceObstacle(rng, board, target.size, "Planter", footprintOf("Planter", false), layout)) return attempt;
-    for (int i = 0; i < target.cones; ++i)
-        if (!PlaceObstacle(rng, board, target.size, "Cone", footprintOf("Cone", false), layout)) return attempt;
-
     std::vector<PlacedCar> placed;
-    for (int i = 0; i < target.minSlides; ++i)
-        if (!PlaceLock(rng, board, target.size, layout, placed, footprintOf("Car", true))) return attempt;
+    if (!PlaceFixtures(rng, target, catalogue, board, layout, placed)) return attempt;
 
-    std::vector<const char*> kinds;
-    for (int i = 0; i < target.buses; ++i) kinds.push_back("Bus");
-    for (int i = 0; i < target.vans; ++i) kinds.push_back("Van");
-    while (static_cast<int>(kinds.size() + placed.size()) < target.cars) kinds.push_back("Car");
-    // Longer cars first while there is room for them; then a shuffle among neighbours.
-    for (std::size_t i = 0; i + 1 < kinds.size(); ++i)
-        if (rng.Chance(0.35)) std::swap(kinds[i], kinds[i + 1]);
-    // Vertical cars a little more often on a tall lot.
-    const double columnChance = static_cast<double>(target.size.y) / (target.size.x + target.size.y);
-    for (std::size_t k = 0; k < kinds.size(); ++k) {
-        const glm::ivec2 footprint = footprintOf(kinds[k], true);
-        struct Candidate {
-            glm::ivec2 at;
-            int angle;
-            PlacedCar car;
-        };
-        std::vector<Candidate> candidates;
-        // Cells on the only way out of a car that could leave now: a car put there makes it wait.
-        std::vector<glm::ivec2> ways;
-        for (std::size_t j = 0; j < placed.size(); ++j) {
-            const int id = static_cast<int>(j);
-            const bool ahead = board.WayOut(placed[j].cells, placed[j].step, id);
-            const bool behind = board.WayOut(placed[j].cells, -placed[j].step, id);
-            if (ahead == behind) continue;
-            const glm::ivec2 step = ahead ? placed[j].step : -placed[j].step;
-            for (glm::ivec2 c : placed[j].cells)
-                for (glm::ivec2 at = c + step; board.Inside(at); at += step)
-                    if (board.At(at) == EMPTY) ways.push_back(at);
-        }
-        for (int tries = 0; tries < 240 && candidates.size() < 48; ++tries) {
-            const bool column = rng.Chance(columnChance);
-            const int angle = column ? (rng.Chance(0.5) ? 0 : 180) : (rng.Chance(0.5) ? 90 : 270);
-            glm::ivec2 at{rng.Below(target.size.x), rng.Below(target.size.y)};
-            if (tries % 2 == 1 && !ways.empty()) {
-                // Over a cell of someone's way, that cell anywhere in the footprint.
-                const glm::ivec2 cell = ways[static_cast<std::size_t>(rng.Below(static_cast<int>(ways.size())))];
-                const auto shape = FootprintCells({0, 0}, angle, footprint);
-                at = cell - shape[static_cast<std::size_t>(rng.Below(static_cast<int>(shape.size())))];
-            }
-            std::vector<glm::ivec2> cells = FootprintCells(at, angle, footprint);
-            if (!board.Free(cells)) continue;
-            const glm::ivec2 step = HeadingStep(angle);
-            if (!board.WayOut(cells, step, EMPTY) && !board.WayOut(cells, -step, EMPTY)) continue;
-            candidates.push_back({at, angle, {cells, step, column}});
-        }
+    for (const char* kind : FreeCarKinds(rng, target, placed.size())) {
+        const std::vector<Candidate> candidates =
+            Candidates(rng, board, target.size, FootprintOf(catalogue, kind, true), OnlyWaysOut(board, placed));
         if (candidates.empty()) return attempt;
         std::size_t chosen = static_cast<std::size_t>(rng.Below(static_cast<int>(candidates.size())));
-        if (rng.Chance(tangle)) {
-            // The place that makes the longest chain of cars waiting on each other, up to the most wanted.
-            int best = INT32_MIN;
-            for (std::size_t c = 0; c < candidates.size(); ++c) {
-                Board trial = board;
-                std::vector<PlacedCar> cars = placed;
-                trial.Put(candidates[c].car.cells, static_cast<int>(cars.size()));
-                cars.push_back(candidates[c].car);
-                const int waves = Waves(trial, cars);
-                // Then the fewest free ways left: a car held up on one side now is half way to
-                // being held up on both.
-                int freeWays = 0;
-                for (std::size_t j = 0; j < cars.size(); ++j) {
-                    const int id = static_cast<int>(j);
-                    freeWays += trial.WayOut(cars[j].cells, cars[j].step, id) + trial.WayOut(cars[j].cells, -cars[j].step, id);
-                }
-                const int score = (waves <= target.maxRounds ? waves : -waves) * 1000 - freeWays;
-                if (score > best) best = score, chosen = c;
-            }
-        }
+        if (rng.Chance(tangle)) chosen = MostTangled(board, placed, candidates, target.maxRounds);
         const Candidate& pick = candidates[chosen];
         board.Put(pick.car.cells, static_cast<int>(placed.size()));
         placed.push_back(pick.car);
-        layout.cars.push_back({kinds[k], pick.at, pick.angle});
+        layout.cars.push_back({kind, pick.at, pick.angle});
     }
     // Tidy files: top to bottom, left to right.
     std::sort(layout.cars.begin(), layout.cars.end(), [](const auto& a, const auto& b) {
