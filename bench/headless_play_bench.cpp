@@ -11,7 +11,7 @@
 #include "app/game_session.h"
 #include "app/headless_driver.h"
 #include "core/prefs_settings.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "gameplay/game_controller.h"
 #include "level/level.h"
 #include "level/level_database.h"

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "allocation_counter.h"
-#include "engine/box_collider.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/physics_world.h"
-#include "engine/rigidbody.h"
+#include "engine/physics/box_collider.h"
+#include "engine/scene/engine.h"
+#include "engine/base/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include "core/content_library.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/sprite.h"
+#include "engine/scene/engine.h"
+#include "engine/base/log.h"
+#include "engine/ui/sprite.h"
 #include "scenes/game_content.h"
 #include "scenes/skin_icons.h"
 #include "scenes/skin_styles.h"

@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "allocation_counter.h"
-#include "engine/canvas.h"
-#include "engine/canvas_scaler.h"
-#include "engine/engine.h"
-#include "engine/event_system.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/log.h"
-#include "engine/rect_transform.h"
-#include "engine/screen.h"
-#include "engine/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/scene/engine.h"
+#include "engine/input/event_system.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/base/log.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/text.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "largest_level.h"
 #include "app/headless_driver.h"
 #include "app/windowed_game.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/scene_renderer.h"
 #include "engine/sdl/window.h"

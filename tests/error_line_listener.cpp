@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "test_support.h"
 
 // Fails every test that ends with an error line it did not expect. Routines that log an error and

@@ -8,8 +8,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/engine.h"
-#include "engine/input.h"
+#include "engine/scene/engine.h"
+#include "engine/input/input.h"
 
 // This test means to provoke error lines containing `fragment` (any number of them). Every other
 // error line logged during a test fails it when it ends.

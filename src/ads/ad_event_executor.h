@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 // Runs the ads manager's queued network reports once per frame, on the main loop.
 class AdEventExecutor : public engine::Component {

@@ -4,7 +4,7 @@
 #include "ads/ads_dummy_canvas.h"
 #include "ads/ads_manager_init_module.h"
 #include "core/content_library.h"
-#include "engine/content.h"
+#include "engine/platform/content.h"
 
 void RegisterAdsContent(Velnora::ContentLibrary& library) {
     library.RegisterAssetKind("AdsData", [](const engine::ContentNode& content, Velnora::ContentLibrary&) {

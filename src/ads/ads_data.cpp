@@ -1,6 +1,6 @@
 #include "ads/ads_data.h"
 
-#include "engine/content.h"
+#include "engine/platform/content.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/template.h"
+#include "engine/scene/template.h"
 
 // The dummy network's canvas, built in code: an overlay canvas with the AdsDummyController and
 // its three panels (banner strip, interstitial, rewarded video), all hidden until shown.

@@ -1,7 +1,7 @@
 #include "ads/ads_dummy_controller.h"
 
 #include "ads/ads_manager.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 namespace {
 void SetActive(const engine::Ref<engine::GameObject>& panel, bool active) {

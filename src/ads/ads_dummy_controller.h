@@ -1,8 +1,8 @@
 #pragma once
 #include "ads/ads_data.h"
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/rect_transform.h"
+#include "engine/scene/component.h"
+#include "engine/base/object.h"
+#include "engine/ui/rect_transform.h"
 
 // The dummy network's canvas: a banner strip, an interstitial with a close button and a rewarded
 // video with "get reward" and "close" buttons. It survives scene changes.

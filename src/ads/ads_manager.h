@@ -6,8 +6,8 @@
 #include "ads/advertising_handler.h"
 #include "ads/advertising_modules.h"
 #include "ads/main_thread_event.h"
-#include "engine/event.h"
-#include "engine/template.h"
+#include "engine/base/event.h"
+#include "engine/scene/template.h"
 
 class AdsManagerInitModule;
 

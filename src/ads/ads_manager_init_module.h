@@ -3,7 +3,7 @@
 
 #include "ads/ads_data.h"
 #include "core/init_module.h"
-#include "engine/template.h"
+#include "engine/scene/template.h"
 
 // Sets up the ads manager at start-up with the advertising settings and the dummy network's canvas.
 class AdsManagerInitModule : public Velnora::InitModule {

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/event.h"
+#include "engine/base/event.h"
 
 using IsAdsReadyCallback = std::function<bool()>;
 

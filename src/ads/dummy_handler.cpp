@@ -2,7 +2,7 @@
 
 #include "ads/ads_dummy_controller.h"
 #include "ads/ads_manager.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 void DummyHandler::Init(std::shared_ptr<const AdsData> settings) {
     adsSettings = std::move(settings);

@@ -1,6 +1,6 @@
 #pragma once
 #include "ads/advertising_handler.h"
-#include "engine/object.h"
+#include "engine/base/object.h"
 
 class AdsDummyController;
 

@@ -5,9 +5,9 @@
 #include <glm/geometric.hpp>
 
 #include "app/lot_view.h"
-#include "engine/camera.h"
-#include "engine/log.h"
-#include "engine/screen.h"
+#include "engine/render/camera.h"
+#include "engine/base/log.h"
+#include "engine/platform/screen.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_objects_spawner.h"

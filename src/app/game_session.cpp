@@ -1,7 +1,7 @@
 #include "app/game_session.h"
 
-#include "engine/files.h"
-#include "engine/screen.h"
+#include "engine/platform/files.h"
+#include "engine/platform/screen.h"
 #include "presentation/game_ui_controller.h"
 #include "scenes/game_content.h"
 #include "scenes/game_scene.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/content_library.h"
-#include "engine/audio_backend.h"
-#include "engine/engine.h"
+#include "engine/audio/audio_backend.h"
+#include "engine/scene/engine.h"
 
 // One run of the game: the engine, the content library, the start-up scene and, after the first
 // frame (when the initialiser has started its services), the game scene. The windowless app, the

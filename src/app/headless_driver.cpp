@@ -3,17 +3,17 @@
 #include <cmath>
 
 #include "app/state_dump.h"
-#include "engine/application.h"
-#include "engine/camera.h"
-#include "engine/input.h"
-#include "engine/rect_transform.h"
+#include "engine/platform/application.h"
+#include "engine/render/camera.h"
+#include "engine/input/input.h"
+#include "engine/ui/rect_transform.h"
 #include "gameplay/level_objects_spawner.h"
 #include "gameplay/movable_controller.h"
 #include "gameplay/scene_contract.h"
 #include "gameplay/ui_touch_handler.h"
 #include "level/movable_object.h"
-#include "engine/event_system.h"
-#include "engine/physics.h"
+#include "engine/input/event_system.h"
+#include "engine/physics/physics.h"
 
 HeadlessDriver::HeadlessDriver(GameSession& session, long long frameBudget)
     : session_(session), frameBudget_(frameBudget) {}

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/box_collider.h"
+#include "engine/physics/box_collider.h"
 #include "gameplay/level_objects_spawner.h"
 #include "gameplay/movable_controller.h"
 #include "gameplay/obstacle_controller.h"

@@ -15,9 +15,9 @@
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "app/windowed_game.h"
-#include "engine/application.h"
-#include "engine/content.h"
-#include "engine/files.h"
+#include "engine/platform/application.h"
+#include "engine/platform/content.h"
+#include "engine/platform/files.h"
 #include "gameplay/game_controller.h"
 #include "level/level_database.h"
 

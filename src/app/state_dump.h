@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 // Everything a tester or a tool can observe of a running game, as JSON: frame and time, the game
 // flow's values, the level on the field, camera, environment, HUD and panels, tutorial, the store

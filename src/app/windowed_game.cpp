@@ -6,12 +6,12 @@
 #include <ctime>
 #include <thread>
 
-#include "engine/application.h"
-#include "engine/log.h"
+#include "engine/platform/application.h"
+#include "engine/base/log.h"
 #include "engine/openal/openal_audio_backend.h"
 #include "engine/sdl/font_atlas.h"
 #include "engine/sdl/renderer.h"
-#include "engine/screen.h"
+#include "engine/platform/screen.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/ui_touch_handler.h"
 

@@ -4,8 +4,8 @@
 
 #include "core/core_extensions.h"
 #include "core/prefs_settings.h"
-#include "engine/log.h"
-#include "engine/statics.h"
+#include "engine/base/log.h"
+#include "engine/base/statics.h"
 
 namespace Velnora {
 namespace {

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "core/audio_settings.h"
-#include "engine/audio_source.h"
-#include "engine/event.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
+#include "engine/audio/audio_source.h"
+#include "engine/base/event.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/object.h"
 
 namespace Velnora {
 

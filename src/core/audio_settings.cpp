@@ -1,7 +1,7 @@
 #include "core/audio_settings.h"
 
-#include "engine/audio_synth.h"
-#include "engine/content.h"
+#include "engine/audio/audio_synth.h"
+#include "engine/platform/content.h"
 
 namespace Velnora {
 namespace {

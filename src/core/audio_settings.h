@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/data_asset.h"
-#include "engine/audio_clip.h"
+#include "engine/audio/audio_clip.h"
 
 namespace engine {
 class ContentNode;

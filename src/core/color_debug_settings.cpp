@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "engine/log.h"
-#include "engine/statics.h"
+#include "engine/base/log.h"
+#include "engine/base/statics.h"
 
 namespace Velnora {
 

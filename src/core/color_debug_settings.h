@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "core/data_asset.h"
-#include "engine/color.h"
-#include "engine/content.h"
+#include "engine/base/color.h"
+#include "engine/platform/content.h"
 
 namespace Velnora {
 

@@ -9,8 +9,8 @@
 
 #include "core/data_asset.h"
 #include "core/init_module.h"
-#include "engine/content.h"
-#include "engine/template.h"
+#include "engine/platform/content.h"
+#include "engine/scene/template.h"
 
 namespace Velnora {
 

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/color.h"
-#include "engine/game_object.h"
-#include "engine/random.h"
+#include "engine/base/color.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/random.h"
 
 namespace Velnora {
 

@@ -1,6 +1,6 @@
 #include "core/data_asset_init_module.h"
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace Velnora {
 

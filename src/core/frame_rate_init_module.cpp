@@ -1,7 +1,7 @@
 #include "core/frame_rate_init_module.h"
 
-#include "engine/application.h"
-#include "engine/screen.h"
+#include "engine/platform/application.h"
+#include "engine/platform/screen.h"
 
 namespace Velnora {
 

@@ -1,9 +1,9 @@
 #include "core/initialiser.h"
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/screen.h"
-#include "engine/statics.h"
+#include "engine/scene/engine.h"
+#include "engine/base/log.h"
+#include "engine/platform/screen.h"
+#include "engine/base/statics.h"
 
 namespace Velnora {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "core/pool_manager.h"
 #include "core/pool_settings.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/scene/engine.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 
 namespace Velnora {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/pooled_object_settings.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
-#include "engine/template.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/object.h"
+#include "engine/scene/template.h"
 
 namespace Velnora {
 

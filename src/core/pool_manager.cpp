@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/statics.h"
+#include "engine/scene/engine.h"
+#include "engine/base/log.h"
+#include "engine/base/statics.h"
 
 namespace Velnora {
 

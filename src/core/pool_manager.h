@@ -7,9 +7,9 @@
 
 #include "core/pool.h"
 #include "core/pool_settings.h"
-#include "engine/component.h"
-#include "engine/template.h"
-#include "engine/transform.h"
+#include "engine/scene/component.h"
+#include "engine/scene/template.h"
+#include "engine/scene/transform.h"
 
 namespace Velnora {
 

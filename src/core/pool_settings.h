@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/pool.h"
-#include "engine/template.h"
-#include "engine/transform.h"
+#include "engine/scene/template.h"
+#include "engine/scene/transform.h"
 
 namespace Velnora {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 
 namespace Velnora {
 

@@ -9,10 +9,10 @@
 #include <optional>
 #include <type_traits>
 
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
-#include "engine/statics.h"
+#include "engine/platform/content.h"
+#include "engine/base/log.h"
+#include "engine/platform/prefs.h"
+#include "engine/base/statics.h"
 
 namespace Velnora {
 namespace {

@@ -8,10 +8,10 @@
 #include <limits>
 #include <system_error>
 
-#include "engine/application.h"
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/statics.h"
+#include "engine/platform/application.h"
+#include "engine/platform/files.h"
+#include "engine/base/log.h"
+#include "engine/base/statics.h"
 
 namespace Velnora {
 

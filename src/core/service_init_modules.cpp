@@ -1,7 +1,7 @@
 #include "core/service_init_modules.h"
 
 #include "core/initialiser.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace Velnora {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/init_module.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace Velnora {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "core/init_module.h"
-#include "engine/template.h"
+#include "engine/scene/template.h"
 
 namespace Velnora {
 

@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/statics.h"
-#include "engine/time.h"
+#include "engine/scene/engine.h"
+#include "engine/base/log.h"
+#include "engine/base/statics.h"
+#include "engine/scene/time.h"
 
 namespace Velnora {
 namespace {

@@ -6,9 +6,9 @@
 #include "core/tween_case.h"
 #include "core/tween_case_collection.h"
 #include "core/tween_cases.h"
-#include "engine/color.h"
-#include "engine/component.h"
-#include "engine/routine.h"
+#include "engine/base/color.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 
 namespace Velnora {
 

@@ -6,10 +6,10 @@
 #include <glm/vec3.hpp>
 
 #include "core/ease.h"
-#include "engine/color.h"
-#include "engine/event.h"
-#include "engine/game_object.h"
-#include "engine/object.h"
+#include "engine/base/color.h"
+#include "engine/base/event.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/object.h"
 
 namespace Velnora {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/tween_case.h"
-#include "engine/event.h"
+#include "engine/base/event.h"
 
 namespace Velnora {
 

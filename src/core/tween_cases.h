@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "core/tween_case.h"
-#include "engine/color.h"
+#include "engine/base/color.h"
 
 namespace Velnora {
 

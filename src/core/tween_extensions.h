@@ -6,12 +6,12 @@
 #include "core/ease.h"
 #include "core/tween_case.h"
 #include "core/tween_target_cases.h"
-#include "engine/canvas_group.h"
-#include "engine/color.h"
-#include "engine/image.h"
-#include "engine/rect_transform.h"
-#include "engine/text.h"
-#include "engine/transform.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/base/color.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/scene/transform.h"
 
 // Tweens on scene objects and UI elements. Each reads the start value from the target now, starts
 // at once and runs only while the target exists; `time` is the duration in seconds.

@@ -4,13 +4,13 @@
 
 #include "core/ease.h"
 #include "core/tween_case.h"
-#include "engine/canvas_group.h"
-#include "engine/color.h"
-#include "engine/image.h"
-#include "engine/object.h"
-#include "engine/rect_transform.h"
-#include "engine/text.h"
-#include "engine/transform.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/base/color.h"
+#include "engine/ui/image.h"
+#include "engine/base/object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/scene/transform.h"
 
 namespace Velnora {
 

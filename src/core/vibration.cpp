@@ -1,6 +1,6 @@
 #include "core/vibration.h"
 
-#include "engine/statics.h"
+#include "engine/base/statics.h"
 
 namespace Velnora {
 namespace {

@@ -3,10 +3,10 @@
 #include <glm/geometric.hpp>
 
 #include "core/tween.h"
-#include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/statics.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/base/statics.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_objects_spawner.h"
 #include "gameplay/level_pool_handler.h"

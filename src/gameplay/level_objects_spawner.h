@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 
 class MovableController;
 class ObstacleController;

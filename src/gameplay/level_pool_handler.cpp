@@ -6,7 +6,7 @@
 #include "core/pool.h"
 #include "core/pool_manager.h"
 #include "core/pool_settings.h"
-#include "engine/statics.h"
+#include "engine/base/statics.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_objects_spawner.h"
 #include "level/level_database.h"

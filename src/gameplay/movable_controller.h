@@ -4,10 +4,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/component.h"
-#include "engine/material.h"
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/render/material.h"
+#include "engine/base/object.h"
+#include "engine/scene/routine.h"
 #include "gameplay/exit_route.h"
 #include "level/movable_object_data.h"
 

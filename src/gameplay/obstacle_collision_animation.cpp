@@ -1,6 +1,6 @@
 #include "gameplay/obstacle_collision_animation.h"
 
-#include "engine/animator.h"
+#include "engine/render/animator.h"
 #include "gameplay/exit_route.h"
 
 const int ObstacleCollisionAnimation::collidedId = engine::Animator::StringToHash("Collided Trigger");

@@ -1,7 +1,7 @@
 #include "gameplay/obstacle_collision_particle.h"
 
-#include "engine/particle_system.h"
-#include "engine/transform.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/transform.h"
 
 void ObstacleCollisionParticle::Awake() {
     if (particle) initialRotation = particle->GetTransform().LocalEulerAngles();

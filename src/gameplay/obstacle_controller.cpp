@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "core/tween_extensions.h"
-#include "engine/box_collider.h"
-#include "engine/log.h"
-#include "engine/physics.h"
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/physics/box_collider.h"
+#include "engine/base/log.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/time.h"
+#include "engine/scene/transform.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/movable_controller.h"
 #include "gameplay/obstacle_collision_animation.h"

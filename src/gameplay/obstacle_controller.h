@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/ease.h"
-#include "engine/component.h"
-#include "engine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "level/obstacle_data.h"
 
 namespace engine {

@@ -2,14 +2,14 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/camera.h"
-#include "engine/collider.h"
-#include "engine/event_handlers.h"
-#include "engine/execute_events.h"
-#include "engine/game_object.h"
-#include "engine/physics.h"
-#include "engine/pointer_event_data.h"
-#include "engine/statics.h"
+#include "engine/render/camera.h"
+#include "engine/physics/collider.h"
+#include "engine/input/event_handlers.h"
+#include "engine/input/execute_events.h"
+#include "engine/scene/game_object.h"
+#include "engine/physics/physics.h"
+#include "engine/input/pointer_event_data.h"
+#include "engine/base/statics.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/movable_controller.h"

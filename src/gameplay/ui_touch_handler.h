@@ -1,9 +1,9 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "engine/component.h"
-#include "engine/event_handlers.h"
-#include "engine/object.h"
+#include "engine/scene/component.h"
+#include "engine/input/event_handlers.h"
+#include "engine/base/object.h"
 
 class MovableController;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content.h"
+#include "engine/platform/content.h"
 
 namespace {
 

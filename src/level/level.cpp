@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content.h"
+#include "engine/platform/content.h"
 #include "level/level_content.h"
 #include "level/level_database.h"
 #include "level/placement.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/content.h"
+#include "engine/platform/content.h"
 
 namespace Velnora {
 

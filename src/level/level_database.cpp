@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/content.h"
+#include "engine/platform/content.h"
 #include "level/level_content.h"
 
 namespace Velnora {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/template.h"
+#include "engine/scene/template.h"
 #include "level/element_kind.h"
 
 // An obstacle kind of the catalogue.

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 
 namespace {
 

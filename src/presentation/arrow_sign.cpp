@@ -1,7 +1,7 @@
 #include "presentation/arrow_sign.h"
 
-#include "engine/random.h"
-#include "engine/time.h"
+#include "engine/base/random.h"
+#include "engine/scene/time.h"
 
 namespace {
 constexpr float IDLE_INTERVAL = 30.0f;

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/animator.h"
+#include "engine/render/animator.h"
 #include "presentation/environment_prop.h"
 
 // A road sign whose arrows light up: the top arrows one by one on taps, the lower ones now and then.

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/animator.h"
+#include "engine/render/animator.h"
 #include "presentation/environment_prop.h"
 
 // A shop sign on a building that falls down the first time it is tapped.

@@ -7,8 +7,8 @@
 
 #include "core/data_asset.h"
 #include "core/ease.h"
-#include "engine/component.h"
-#include "engine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 
 namespace engine {
 class Camera;

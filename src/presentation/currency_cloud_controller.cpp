@@ -4,12 +4,12 @@
 #include "core/pool_settings.h"
 #include "core/tween.h"
 #include "core/tween_extensions.h"
-#include "engine/canvas.h"
-#include "engine/image.h"
-#include "engine/random.h"
-#include "engine/rect_transform.h"
-#include "engine/statics.h"
-#include "engine/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/base/random.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/base/statics.h"
+#include "engine/ui/text.h"
 
 namespace Velnora {
 

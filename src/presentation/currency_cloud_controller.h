@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "ads/main_thread_event.h"
-#include "engine/canvas.h"
-#include "engine/component.h"
-#include "engine/rect_transform.h"
-#include "engine/template.h"
-#include "engine/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/component.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/scene/template.h"
+#include "engine/ui/text.h"
 
 namespace Velnora {
 

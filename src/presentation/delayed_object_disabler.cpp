@@ -1,6 +1,6 @@
 #include "presentation/delayed_object_disabler.h"
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 void DelayedObjectDisabler::OnEnable() { StartRoutine(DisableLater()); }
 

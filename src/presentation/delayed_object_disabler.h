@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/component.h"
-#include "engine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 
 // Hides its object `delay` seconds after every time it is shown.
 class DelayedObjectDisabler : public engine::Component {

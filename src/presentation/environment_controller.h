@@ -4,11 +4,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/box_collider.h"
-#include "engine/component.h"
-#include "engine/material.h"
-#include "engine/routine.h"
-#include "engine/transform.h"
+#include "engine/physics/box_collider.h"
+#include "engine/scene/component.h"
+#include "engine/render/material.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/transform.h"
 
 namespace Velnora {
 class Level;

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 // A piece of scenery that reacts when the player taps it (props lie on the tappable layer 13).
 class EnvironmentProp : public engine::Component {

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/tween_extensions.h"
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
-#include "engine/image.h"
-#include "engine/rect_transform.h"
-#include "engine/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "gameplay/ui_touch_handler.h"
 #include "level/level.h"
 

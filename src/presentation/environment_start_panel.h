@@ -1,12 +1,12 @@
 #pragma once
 #include "core/ease.h"
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
-#include "engine/component.h"
-#include "engine/image.h"
-#include "engine/rect_transform.h"
-#include "engine/routine.h"
-#include "engine/text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/component.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/scene/routine.h"
+#include "engine/ui/text.h"
 
 namespace Velnora {
 class Level;

@@ -1,14 +1,14 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "engine/box_collider.h"
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
-#include "engine/component.h"
-#include "engine/image.h"
-#include "engine/rect_transform.h"
-#include "engine/text.h"
+#include "engine/physics/box_collider.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/component.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace Velnora {
 class Level;

@@ -4,8 +4,8 @@
 #include "core/prefs_settings.h"
 #include "core/tween.h"
 #include "core/vibration.h"
-#include "engine/statics.h"
-#include "engine/time.h"
+#include "engine/base/statics.h"
+#include "engine/scene/time.h"
 
 using Velnora::AudioController;
 using Velnora::Key;

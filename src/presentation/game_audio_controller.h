@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/audio_clip.h"
-#include "engine/component.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/scene/component.h"
 
 // Where gameplay events become sounds and vibrations. Every cue checks the player's settings; the
 // cues that come in bursts (coins, pops, short vibrations) let one through per 0.07 s of game time.

@@ -1,9 +1,9 @@
 #pragma once
 #include <functional>
 
-#include "engine/button.h"
-#include "engine/rect_transform.h"
-#include "engine/text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "presentation/ui_canvas_abstract.h"
 
 // The in-game HUD: level label, replay and skip buttons, coin label, store button, developer panel.

@@ -1,7 +1,7 @@
 #include "presentation/rotate.h"
 
-#include "engine/time.h"
-#include "engine/transform.h"
+#include "engine/scene/time.h"
+#include "engine/scene/transform.h"
 
 namespace {
 constexpr float SPIN_SPEED = 100.0f;  // degrees per second

@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 // Spins its object steadily about the vertical axis (100 degrees per second).
 class Rotate : public engine::Component {

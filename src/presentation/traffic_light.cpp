@@ -1,8 +1,8 @@
 #include "presentation/traffic_light.h"
 
 #include "core/tween.h"
-#include "engine/random.h"
-#include "engine/time.h"
+#include "engine/base/random.h"
+#include "engine/scene/time.h"
 
 namespace {
 constexpr float FLICKER_INTERVAL = 5.0f;

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/animator.h"
-#include "engine/game_object.h"
+#include "engine/render/animator.h"
+#include "engine/scene/game_object.h"
 #include "presentation/environment_prop.h"
 
 // A traffic light that flickers a lamp now and then, sways idly and rocks when tapped.

@@ -6,9 +6,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/component.h"
-#include "engine/object.h"
-#include "engine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/base/object.h"
+#include "engine/scene/routine.h"
 #include "presentation/tutorial_database.h"
 
 namespace engine {

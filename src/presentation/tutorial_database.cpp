@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/content_library.h"
-#include "engine/content.h"
+#include "engine/platform/content.h"
 #include "level/level.h"
 #include "level/level_database.h"
 

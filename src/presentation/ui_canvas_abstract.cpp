@@ -1,10 +1,10 @@
 #include "presentation/ui_canvas_abstract.h"
 
 #include "core/tween.h"
-#include "engine/canvas.h"
-#include "engine/canvas_scaler.h"
-#include "engine/rect_transform.h"
-#include "engine/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/platform/screen.h"
 
 void UICanvasAbstract::Awake() {
     SetupUIForScreenRatio();

@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/canvas.h"
-#include "engine/canvas_scaler.h"
-#include "engine/component.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/scene/component.h"
+#include "engine/ui/rect_transform.h"
 
 // Base of the screen canvases: matches the canvas to the screen's ratio.
 class UICanvasAbstract : public engine::Component {

@@ -1,11 +1,11 @@
 #include "presentation/ui_controller.h"
 
 #include "core/tween_extensions.h"
-#include "engine/canvas.h"
-#include "engine/image.h"
-#include "engine/log.h"
-#include "engine/screen.h"
-#include "engine/statics.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/base/log.h"
+#include "engine/platform/screen.h"
+#include "engine/base/statics.h"
 #include "presentation/game_ui_controller.h"
 
 UIController* UIController::instance = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 #include "ads/main_thread_event.h"
-#include "engine/canvas.h"
-#include "engine/component.h"
-#include "engine/image.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/component.h"
+#include "engine/ui/image.h"
 #include "presentation/game_ui_controller.h"
 
 

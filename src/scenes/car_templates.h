@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/template.h"
+#include "engine/scene/template.h"
 
 namespace Velnora {
 class ContentLibrary;

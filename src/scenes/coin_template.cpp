@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "engine/box_collider.h"
-#include "engine/constant_force.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/material.h"
-#include "engine/mesh_renderer.h"
-#include "engine/rect_transform.h"
-#include "engine/rigidbody.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/constant_force.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/physics/rigidbody.h"
 #include "presentation/coin.h"
 #include "scenes/model_builder.h"
 

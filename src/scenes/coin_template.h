@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/template.h"
+#include "engine/scene/template.h"
 
 // The reward coins: the physical coin that rains onto the lot (pooled as "coins" for CoinsRain)
 // and the coin picture the currency cloud flies into the coin counter.

@@ -1,7 +1,7 @@
 #include "scenes/game_content.h"
 
 #include "ads/ads_content.h"
-#include "engine/content.h"
+#include "engine/platform/content.h"
 #include "level/level_content.h"
 #include "presentation/tutorial_database.h"
 #include "scenes/game_scene.h"

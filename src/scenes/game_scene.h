@@ -1,6 +1,6 @@
 #pragma once
 #include "core/content_library.h"
-#include "engine/template.h"
+#include "engine/scene/template.h"
 
 namespace Velnora {
 class LevelDatabase;

@@ -1,9 +1,9 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "engine/color.h"
-#include "engine/mesh.h"
-#include "engine/sprite.h"
+#include "engine/base/color.h"
+#include "engine/render/mesh.h"
+#include "engine/ui/sprite.h"
 
 // How a model is photographed for the store: an orthographic camera turned round the model by
 // `yawDegrees` (0 looks along +z) and tilted down by `pitchDegrees`, one directional light plus

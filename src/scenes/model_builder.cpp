@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 
 ModelBuilder& ModelBuilder::Add(const engine::Mesh& part, glm::vec3 position, const engine::Color& color,
                                 glm::vec3 euler, glm::vec3 scale) {

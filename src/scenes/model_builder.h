@@ -7,8 +7,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/color.h"
-#include "engine/mesh.h"
+#include "engine/base/color.h"
+#include "engine/render/mesh.h"
 
 // Puts a model together from the engine's mesh builders: each part is placed, turned and coloured,
 // and the parts become one mesh, so one renderer (and one material override) shows the whole model.

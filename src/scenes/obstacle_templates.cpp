@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/content_library.h"
-#include "engine/animation_clip.h"
-#include "engine/animator.h"
-#include "engine/box_collider.h"
-#include "engine/game_object.h"
-#include "engine/material.h"
-#include "engine/mesh_renderer.h"
-#include "engine/particle_system.h"
+#include "engine/render/animation_clip.h"
+#include "engine/render/animator.h"
+#include "engine/physics/box_collider.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "gameplay/obstacle_collision_animation.h"
 #include "gameplay/obstacle_collision_particle.h"
 #include "gameplay/obstacle_controller.h"
@@ -267,9 +267,9 @@ engine::TemplateRef ObstacleTemplates::Planter(const EnvironmentSkinStyle& style
                                                                      leaves](engine::GameObject& root) {
         ObstacleController* obstacle = Root(root, {1.8f, 1.0f, 1.8f});
         Show(*obstacle->collidablePart, baseMesh, material);
-        engine::Transform* plants = Child("Bushes", obstacle->collidablePart);
-        Show(*plants, plantMesh, material);
-        if (glowMesh) Show(*Child("Glow", plants), glowMesh, glowMaterial);
+        engine::Transform* bushes = Child("Bushes", obstacle->collidablePart);
+        Show(*bushes, plantMesh, material);
+        if (glowMesh) Show(*Child("Glow", bushes), glowMesh, glowMaterial);
         AddHitBurst(root, *obstacle, leaves);
         AddNodAnimation(root, *obstacle, std::string(BODY_NAME) + "/Bushes");
     });

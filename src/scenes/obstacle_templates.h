@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/template.h"
+#include "engine/scene/template.h"
 
 namespace Velnora {
 class ContentLibrary;

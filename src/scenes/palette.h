@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/color.h"
+#include "engine/base/color.h"
 
 // Colour helpers the models and pictures built from skin palettes share.
 

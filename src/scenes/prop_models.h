@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "engine/color.h"
-#include "engine/material.h"
-#include "engine/mesh.h"
+#include "engine/base/color.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
 
 struct EnvironmentSkinStyle;
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/mesh.h"
+#include "engine/render/mesh.h"
 
 struct EnvironmentSkinStyle;
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <map>
 
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/mesh.h"
-#include "engine/sprite.h"
+#include "engine/platform/content.h"
+#include "engine/base/log.h"
+#include "engine/render/mesh.h"
+#include "engine/ui/sprite.h"
 #include "scenes/car_templates.h"
 #include "scenes/mesh_snapshot.h"
 #include "scenes/model_builder.h"

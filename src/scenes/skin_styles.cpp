@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "engine/content.h"
+#include "engine/platform/content.h"
 
 namespace {
 

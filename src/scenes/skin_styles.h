@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/color.h"
+#include "engine/base/color.h"
 
 namespace engine {
 class ContentNode;

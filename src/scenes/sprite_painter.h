@@ -8,8 +8,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/color.h"
-#include "engine/sprite.h"
+#include "engine/base/color.h"
+#include "engine/ui/sprite.h"
 
 // A shape for the painter: a signed distance in the painter's units (negative inside, positive
 // outside, about the distance to the edge) and a box outside of which the shape is surely empty.

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/content_library.h"
-#include "engine/template.h"
+#include "engine/scene/template.h"
 
 // The first scene of the game: the start-up initialiser with the project's module list and the
 // system canvas it publishes.

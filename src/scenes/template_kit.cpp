@@ -1,10 +1,10 @@
 #include "scenes/template_kit.h"
 
-#include "engine/game_object.h"
-#include "engine/material.h"
-#include "engine/mesh_renderer.h"
-#include "engine/rect_transform.h"
-#include "engine/transform.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/scene/transform.h"
 
 namespace TemplateKit {
 

@@ -6,8 +6,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/animation_clip.h"
-#include "engine/text.h"
+#include "engine/render/animation_clip.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 class Material;

@@ -7,8 +7,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/color.h"
-#include "engine/mesh.h"
+#include "engine/base/color.h"
+#include "engine/render/mesh.h"
 #include "scenes/model_builder.h"
 #include "scenes/skin_styles.h"
 

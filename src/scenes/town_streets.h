@@ -4,7 +4,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/mesh.h"
+#include "engine/render/mesh.h"
 
 struct EnvironmentSkinStyle;
 

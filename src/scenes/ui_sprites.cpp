@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/sprite.h"
+#include "engine/platform/content.h"
+#include "engine/base/log.h"
+#include "engine/ui/sprite.h"
 #include "scenes/sprite_painter.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/color.h"
+#include "engine/base/color.h"
 
 namespace engine {
 class ContentNode;

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/button.h"
-#include "engine/canvas.h"
-#include "engine/canvas_scaler.h"
-#include "engine/game_object.h"
-#include "engine/image.h"
-#include "engine/rect_transform.h"
-#include "engine/text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "gameplay/ui_touch_handler.h"
 #include "presentation/currency_cloud_controller.h"
 #include "presentation/game_ui_controller.h"

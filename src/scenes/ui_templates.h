@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/template.h"
+#include "engine/scene/template.h"
 
 // The screen-space layer of the game scene.
 class UiTemplates {

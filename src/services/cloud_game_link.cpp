@@ -1,8 +1,8 @@
 #include "services/cloud_game_link.h"
 
 #include "core/audio_controller.h"
-#include "engine/log.h"
-#include "engine/statics.h"
+#include "engine/base/log.h"
+#include "engine/base/statics.h"
 #include "gameplay/game_controller.h"
 #include "store/store_controller.h"
 

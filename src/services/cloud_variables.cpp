@@ -1,6 +1,6 @@
 #include "services/cloud_variables.h"
 
-#include "engine/statics.h"
+#include "engine/base/statics.h"
 
 namespace {
 engine::StaticReset resetCloudVariables([] {

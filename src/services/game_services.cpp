@@ -1,6 +1,6 @@
 #include "services/game_services.h"
 
-#include "engine/statics.h"
+#include "engine/base/statics.h"
 #include "services/local_game_services.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "services/gpgs_ui_controller.h"
 
-#include "engine/log.h"
-#include "engine/statics.h"
+#include "engine/base/log.h"
+#include "engine/base/statics.h"
 #include "services/game_services.h"
 #include "services/play_games_controller.h"
 

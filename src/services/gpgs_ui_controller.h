@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 // The leaderboard and achievement calls of the game's buttons, the level flow and the store.
 class GPGSUIController : public engine::Component {

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/engine.h"
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/scene/engine.h"
+#include "engine/platform/files.h"
+#include "engine/base/log.h"
+#include "engine/scene/time.h"
 #include "services/game_services.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/object.h"
+#include "engine/base/object.h"
 #include "services/game_services_sdk.h"
 
 class LocalGameServicesPump;

@@ -8,11 +8,11 @@
 #include <system_error>
 #include <variant>
 
-#include "engine/application.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
-#include "engine/statics.h"
-#include "engine/time.h"
+#include "engine/platform/application.h"
+#include "engine/base/log.h"
+#include "engine/platform/prefs.h"
+#include "engine/base/statics.h"
+#include "engine/scene/time.h"
 #include "services/cloud_game_link.h"
 #include "services/cloud_variables.h"
 #include "services/game_services.h"

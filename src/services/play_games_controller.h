@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/image.h"
-#include "engine/object.h"
+#include "engine/scene/component.h"
+#include "engine/ui/image.h"
+#include "engine/base/object.h"
 #include "services/game_services_sdk.h"
 
 // The player's game-services account: sign-in, the leaderboard of the level reached, the skins

@@ -1,6 +1,6 @@
 #include "services/saved_game_manager.h"
 
-#include "engine/statics.h"
+#include "engine/base/statics.h"
 #include "services/play_games_controller.h"
 
 namespace {

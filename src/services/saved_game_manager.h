@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 // What the rest of the game calls to keep its values in the cloud: each save first takes the
 // device's current value, then hands it to the cloud protocol of PlayGamesController.

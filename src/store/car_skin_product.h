@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/template.h"
+#include "engine/scene/template.h"
 #include "store/skin_templates.h"
 #include "store/store_product.h"
 

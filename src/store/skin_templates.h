@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/template.h"
+#include "engine/scene/template.h"
 
 namespace Velnora {
 class ContentLibrary;

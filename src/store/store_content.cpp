@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/content_library.h"
-#include "engine/content.h"
+#include "engine/platform/content.h"
 #include "store/car_skin_product.h"
 #include "store/coins_tab_product.h"
 #include "store/comming_soon_product.h"

@@ -9,9 +9,9 @@
 #include <system_error>
 
 #include "core/serializer.h"
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/statics.h"
+#include "engine/platform/files.h"
+#include "engine/base/log.h"
+#include "engine/base/statics.h"
 #include "store/car_skin_product.h"
 #include "store/environment_skin_product.h"
 

@@ -1,7 +1,7 @@
 #include "store/store_database.h"
 
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 
 template <class Match>
 std::vector<StoreProduct*> StoreDatabase::Select(Match match) const {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/color.h"
+#include "engine/base/color.h"
 
 // Category of a store product. Stored as a 32-bit integer (the store file, the cloud save).
 enum class StoreProductType : std::int32_t { CharacterSkin = 0, EnvironmentSkin = 1, CoinsTab = 2 };

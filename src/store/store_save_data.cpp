@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "services/gpgs_ui_controller.h"
 #include "store/achievement_table.h"
 

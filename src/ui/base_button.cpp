@@ -4,8 +4,8 @@
 
 #include "core/tween_extensions.h"
 #include "core/tween.h"
-#include "engine/log.h"
-#include "engine/pointer_event_data.h"
+#include "engine/base/log.h"
+#include "engine/input/pointer_event_data.h"
 
 namespace Velnora {
 namespace {

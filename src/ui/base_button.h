@@ -5,13 +5,13 @@
 #include <string>
 
 #include "core/tween_case.h"
-#include "engine/animator.h"
-#include "engine/canvas_group.h"
-#include "engine/color.h"
-#include "engine/component.h"
-#include "engine/event_handlers.h"
-#include "engine/graphic.h"
-#include "engine/object.h"
+#include "engine/render/animator.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/base/color.h"
+#include "engine/scene/component.h"
+#include "engine/input/event_handlers.h"
+#include "engine/ui/graphic.h"
+#include "engine/base/object.h"
 
 namespace Velnora {
 

@@ -1,7 +1,7 @@
 #include "ui/click_zone.h"
 
-#include "engine/game_object.h"
-#include "engine/statics.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/statics.h"
 
 namespace Velnora {
 namespace {

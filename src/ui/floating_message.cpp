@@ -5,10 +5,10 @@
 #include "core/core_extensions.h"
 #include "core/tween.h"
 #include "core/tween_extensions.h"
-#include "engine/event_handlers.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
-#include "engine/statics.h"
+#include "engine/input/event_handlers.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
+#include "engine/base/statics.h"
 
 namespace Velnora {
 namespace {

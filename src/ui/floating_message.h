@@ -4,12 +4,12 @@
 #include <string>
 
 #include "core/tween_case.h"
-#include "engine/canvas_group.h"
-#include "engine/component.h"
-#include "engine/image.h"
-#include "engine/object.h"
-#include "engine/rect_transform.h"
-#include "engine/text.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/scene/component.h"
+#include "engine/ui/image.h"
+#include "engine/base/object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace Velnora {
 

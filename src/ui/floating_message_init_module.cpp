@@ -3,8 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/initialiser.h"
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/scene/engine.h"
+#include "engine/base/log.h"
 #include "ui/floating_message.h"
 
 namespace Velnora {

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/init_module.h"
-#include "engine/template.h"
+#include "engine/scene/template.h"
 
 namespace Velnora {
 

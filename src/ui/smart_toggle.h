@@ -2,14 +2,14 @@
 #include <memory>
 
 #include "core/tween_case.h"
-#include "engine/color.h"
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/event_handlers.h"
-#include "engine/graphic.h"
-#include "engine/object.h"
-#include "engine/rect_transform.h"
-#include "engine/text.h"
+#include "engine/base/color.h"
+#include "engine/scene/component.h"
+#include "engine/base/event.h"
+#include "engine/input/event_handlers.h"
+#include "engine/ui/graphic.h"
+#include "engine/base/object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace Velnora {
 

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "core/tween_case.h"
-#include "engine/object.h"
-#include "engine/rect_transform.h"
+#include "engine/base/object.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Velnora {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/event.h"
+#include "engine/base/event.h"
 #include "ui/base_button.h"
 
 namespace Velnora {

@@ -1,6 +1,6 @@
 #include "ui/velnora_toggle.h"
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 namespace Velnora {
 

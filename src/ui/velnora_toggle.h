@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
-#include "engine/component.h"
-#include "engine/event.h"
-#include "engine/event_handlers.h"
-#include "engine/image.h"
-#include "engine/object.h"
+#include "engine/scene/component.h"
+#include "engine/base/event.h"
+#include "engine/input/event_handlers.h"
+#include "engine/ui/image.h"
+#include "engine/base/object.h"
 
 namespace Velnora {
 

@@ -1,9 +1,9 @@
 #include <string>
 
 #include "ads/ads_test_support.h"
-#include "engine/button.h"
-#include "engine/input.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/button.h"
+#include "engine/input/input.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 

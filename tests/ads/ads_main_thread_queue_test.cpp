@@ -10,8 +10,8 @@
 
 #include "ads/ad_event_executor.h"
 #include "ads/ads_manager.h"
-#include "engine/engine.h"
-#include "engine/game_object.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 #include "test_support.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "ads/ads_test_support.h"
-#include "engine/content.h"
-#include "engine/prefs.h"
+#include "engine/platform/content.h"
+#include "engine/platform/prefs.h"
 #include "store/store_controller.h"
 #include "store/store_test_support.h"
 #include "test_support.h"

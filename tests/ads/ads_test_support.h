@@ -15,8 +15,8 @@
 #include "core/initialiser.h"
 #include "core/project_init_settings.h"
 #include "core/tween_init_module.h"
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/scene/engine.h"
+#include "engine/base/log.h"
 #include "test_support.h"
 
 // Settings with every format on the dummy network, the information lines on and a 30 s interval.

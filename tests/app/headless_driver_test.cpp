@@ -11,7 +11,7 @@
 #include "app/game_session.h"
 #include "app/script.h"
 #include "app/state_dump.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "test_support.h"
 
 namespace {

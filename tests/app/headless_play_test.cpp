@@ -9,7 +9,7 @@
 #include "app/headless_driver.h"
 #include "app/script.h"
 #include "app/state_dump.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_objects_spawner.h"
 #include "level/level_database.h"

@@ -12,10 +12,10 @@
 #include "core/initialiser.h"
 #include "core/prefs_settings.h"
 #include "core/vibration.h"
-#include "engine/audio_source.h"
-#include "engine/content.h"
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/audio/audio_source.h"
+#include "engine/platform/content.h"
+#include "engine/scene/engine.h"
+#include "engine/base/log.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;

@@ -12,10 +12,10 @@
 #include "core/service_init_modules.h"
 #include "core/time_utils.h"
 #include "core/tween.h"
-#include "engine/application.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/screen.h"
+#include "engine/platform/application.h"
+#include "engine/scene/engine.h"
+#include "engine/base/log.h"
+#include "engine/platform/screen.h"
 #include "test_support.h"
 
 using namespace Velnora;

@@ -10,8 +10,8 @@
 #include "core/pool_manager.h"
 #include "core/pool_settings.h"
 #include "core/pooled_object_settings.h"
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/scene/engine.h"
+#include "engine/base/log.h"
 #include "test_support.h"
 
 using namespace Velnora;

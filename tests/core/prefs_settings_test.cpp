@@ -10,11 +10,12 @@
 #include <regex>
 #include <time.h>
 
-#include "engine/content.h"
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
-#include "engine/statics.h"
+#include "engine/platform/content.h"
+#include "engine/platform/files.h"
+#include "engine/base/log.h"
+#include "engine/platform/prefs.h"
+#include "engine/sqlite/sqlite_prefs_store.h"
+#include "engine/base/statics.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;

@@ -10,11 +10,11 @@
 #include <limits>
 #include <random>
 
-#include "engine/application.h"
-#include "engine/engine.h"
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/statics.h"
+#include "engine/platform/application.h"
+#include "engine/scene/engine.h"
+#include "engine/platform/files.h"
+#include "engine/base/log.h"
+#include "engine/base/statics.h"
 #include "test_support.h"
 
 using Velnora::SerializationError;

@@ -8,8 +8,8 @@
 
 #include "core/tween.h"
 #include "core/tween_extensions.h"
-#include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/scene/engine.h"
+#include "engine/base/log.h"
 #include "test_support.h"
 
 using namespace Velnora;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/tween.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/scene/engine.h"
+#include "engine/base/log.h"
+#include "engine/scene/time.h"
 #include "test_support.h"
 
 using namespace Velnora;

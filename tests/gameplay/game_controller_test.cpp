@@ -8,8 +8,8 @@
 #include <set>
 
 #include "ads/ads_manager.h"
-#include "engine/application.h"
-#include "engine/log.h"
+#include "engine/platform/application.h"
+#include "engine/base/log.h"
 #include "gameplay/level_flow_test_support.h"
 #include "gameplay/ui_touch_handler.h"
 #include "services/cloud_variables.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "core/pool_manager.h"
-#include "engine/box_collider.h"
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/rigidbody.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/physics/rigidbody.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_objects_spawner.h"

@@ -8,7 +8,7 @@
 
 #include "core/audio_controller.h"
 #include "core/audio_settings.h"
-#include "engine/audio_source.h"
+#include "engine/audio/audio_source.h"
 #include "gameplay/level_flow_test_support.h"
 
 namespace {

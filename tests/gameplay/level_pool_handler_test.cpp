@@ -7,7 +7,7 @@
 
 #include "core/pool.h"
 #include "core/pool_manager.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "gameplay/level_flow_test_support.h"
 
 using Velnora::Pool;

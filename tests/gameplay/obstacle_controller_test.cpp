@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/animator.h"
+#include "engine/render/animator.h"
 #include "gameplay/lot_test_support.h"
 #include "gameplay/obstacle_collision_animation.h"
 #include "gameplay/obstacle_collision_particle.h"

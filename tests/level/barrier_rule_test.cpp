@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/box_collider.h"
-#include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/template.h"
+#include "engine/physics/box_collider.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/template.h"
 #include "gameplay/obstacle_controller.h"
 #include "level/obstacle.h"
 #include "level/obstacle_data.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/content.h"
+#include "engine/platform/content.h"
 #include "level/game_configurations.h"
 
 using Velnora::Ease;

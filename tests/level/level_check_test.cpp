@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content.h"
+#include "engine/platform/content.h"
 #include "level/level.h"
 #include "level/level_check.h"
 #include "level/level_database.h"

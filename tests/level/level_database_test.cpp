@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/content_library.h"
-#include "engine/content.h"
+#include "engine/platform/content.h"
 #include "level/game_configurations.h"
 #include "level/level_content.h"
 #include "level/level_database.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation_clip.h"
-#include "engine/animator.h"
+#include "engine/render/animation_clip.h"
+#include "engine/render/animator.h"
 #include "core/tween.h"
 #include "presentation/arrow_sign.h"
 #include "presentation/building_sign.h"

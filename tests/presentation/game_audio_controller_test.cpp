@@ -10,9 +10,9 @@
 #include "core/prefs_settings.h"
 #include "core/tween.h"
 #include "core/vibration.h"
-#include "engine/audio_source.h"
-#include "engine/content.h"
-#include "engine/engine.h"
+#include "engine/audio/audio_source.h"
+#include "engine/platform/content.h"
+#include "engine/scene/engine.h"
 #include "test_support.h"
 
 using Velnora::AudioController;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/mesh.h"
+#include "engine/render/mesh.h"
 #include "scenes/mesh_snapshot.h"
 #include "scenes/model_builder.h"
 

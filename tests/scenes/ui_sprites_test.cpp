@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/content.h"
-#include "engine/engine.h"
-#include "engine/files.h"
-#include "engine/sprite.h"
+#include "engine/platform/content.h"
+#include "engine/scene/engine.h"
+#include "engine/platform/files.h"
+#include "engine/ui/sprite.h"
 #include "scenes/ui_sprites.h"
 #include "test_support.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/audio_controller.h"
 #include "core/prefs_settings.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "services/cloud_test_support.h"
 #include "services/game_services.h"
 #include "services/gpgs_ui_controller.h"

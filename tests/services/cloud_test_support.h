@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/files.h"
+#include "engine/platform/files.h"
 #include "services/play_games_controller.h"
 #include "test_support.h"
 

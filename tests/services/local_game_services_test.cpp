@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/files.h"
+#include "engine/scene/engine.h"
+#include "engine/platform/files.h"
 #include "services/game_services.h"
 #include "test_support.h"
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/application.h"
-#include "engine/engine.h"
-#include "engine/image.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
+#include "engine/platform/application.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/image.h"
+#include "engine/base/log.h"
+#include "engine/platform/prefs.h"
 #include "services/cloud_game_link.h"
 #include "services/cloud_variables.h"
 #include "services/game_services.h"

@@ -22,9 +22,10 @@
 #include <vector>
 
 #include "core/serializer.h"
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/prefs.h"
+#include "engine/platform/files.h"
+#include "engine/base/log.h"
+#include "engine/platform/prefs.h"
+#include "engine/sqlite/sqlite_prefs_store.h"
 #include "store/store_save_data.h"
 #include "test_support.h"
 

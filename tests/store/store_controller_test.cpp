@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "core/serializer.h"
-#include "engine/log.h"
+#include "engine/base/log.h"
 #include "services/gpgs_ui_controller.h"
 #include "store/car_skin_product.h"
 #include "store/environment_skin_product.h"

@@ -5,8 +5,8 @@
 
 #include <set>
 
-#include "engine/content.h"
-#include "engine/template.h"
+#include "engine/platform/content.h"
+#include "engine/scene/template.h"
 #include "store/car_skin_product.h"
 #include "store/comming_soon_product.h"
 #include "store/environment_skin_product.h"

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/animator.h"
-#include "engine/canvas_group.h"
-#include "engine/image.h"
-#include "engine/log.h"
+#include "engine/render/animator.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/base/log.h"
 #include "ui/ui_controls_test_support.h"
 #include "ui/ux_button.h"
 #include "ui/ux_button_animator.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/image.h"
+#include "engine/ui/image.h"
 #include "ui/click_zone.h"
 #include "ui/ui_controls_test_support.h"
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "engine/screen.h"
+#include "engine/platform/screen.h"
 #include "ui/safe_area.h"
 #include "ui/ui_controls_test_support.h"
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/image.h"
-#include "engine/log.h"
-#include "engine/text.h"
+#include "engine/ui/image.h"
+#include "engine/base/log.h"
+#include "engine/ui/text.h"
 #include "ui/smart_toggle.h"
 #include "ui/ui_controls_test_support.h"
 

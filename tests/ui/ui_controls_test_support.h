@@ -4,13 +4,13 @@
 #include <glm/vec2.hpp>
 
 #include "core/tween.h"
-#include "engine/canvas.h"
-#include "engine/engine.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/rect_transform.h"
-#include "engine/screen.h"
-#include "engine/ui_test_support.h"
+#include "engine/ui/canvas.h"
+#include "engine/scene/engine.h"
+#include "engine/input/input.h"
+#include "engine/base/log.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/ui_test_support.h"
 #include "test_support.h"
 
 // A 1000 x 1000 screen with an overlay canvas at scale 1 (canvas units are pixels), the tween host

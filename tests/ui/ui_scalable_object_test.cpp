@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "engine/time.h"
+#include "engine/scene/time.h"
 #include "ui/ui_controls_test_support.h"
 #include "ui/ui_scalable_object.h"
 

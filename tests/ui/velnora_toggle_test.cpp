@@ -3,7 +3,7 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/image.h"
+#include "engine/ui/image.h"
 #include "ui/ui_controls_test_support.h"
 #include "ui/velnora_toggle.h"
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "core/content_library.h"
-#include "engine/application.h"
-#include "engine/content.h"
+#include "engine/platform/application.h"
+#include "engine/platform/content.h"
 #include "level/level.h"
 #include "level/level_check.h"
 #include "level/level_database.h"

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/base/log.h"
 
 namespace engine::openal {
 namespace {

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "engine/audio_backend.h"
+#include "engine/audio/audio_backend.h"
 
 namespace engine::openal {
 

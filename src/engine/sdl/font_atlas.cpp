@@ -6,9 +6,9 @@
 #include <iterator>
 #include <stb_truetype.h>
 
-#include "engine/font.h"
-#include "engine/log.h"
-#include "engine/utf8.h"
+#include "engine/ui/font.h"
+#include "engine/base/log.h"
+#include "engine/base/utf8.h"
 
 namespace engine::sdl {
 

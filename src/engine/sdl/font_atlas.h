@@ -7,8 +7,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/rect.h"
-#include "engine/text_anchor.h"
+#include "engine/base/rect.h"
+#include "engine/ui/text_anchor.h"
 
 namespace engine::sdl {
 

@@ -8,17 +8,17 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/material.h"
-#include "engine/mesh.h"
-#include "engine/mesh_renderer.h"
-#include "engine/particle_system.h"
-#include "engine/ray.h"
-#include "engine/render_world.h"
+#include "engine/render/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/base/ray.h"
+#include "engine/render/render_world.h"
 #include "engine/sdl/gl_program.h"
-#include "engine/transform.h"
+#include "engine/scene/transform.h"
 
 namespace engine::sdl {
 

@@ -11,16 +11,16 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/canvas.h"
-#include "engine/canvas_walk.h"
-#include "engine/game_object.h"
-#include "engine/graphic.h"
-#include "engine/image.h"
-#include "engine/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_walk.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/sdl/gl_program.h"
-#include "engine/sprite.h"
-#include "engine/text.h"
-#include "engine/transform.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+#include "engine/scene/transform.h"
 
 namespace engine::sdl {
 

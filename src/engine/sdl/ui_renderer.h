@@ -11,8 +11,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/canvas_group.h"
-#include "engine/rect.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/base/rect.h"
 #include "engine/sdl/font_atlas.h"
 
 namespace engine {

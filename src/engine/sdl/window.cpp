@@ -9,10 +9,10 @@
 #include <epoxy/gl.h>
 #include <glm/common.hpp>
 
-#include "engine/application.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/screen.h"
+#include "engine/platform/application.h"
+#include "engine/input/input.h"
+#include "engine/base/log.h"
+#include "engine/platform/screen.h"
 
 namespace engine::sdl {
 

@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "engine/audio_clip.h"
-#include "engine/audio_source.h"
-#include "engine/audio_synth.h"
-#include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_synth.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/base/log.h"
 #include "test_support.h"
 
 using engine::AudioClip;

@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/game_object.h"
-#include "engine/material.h"
-#include "engine/mesh.h"
-#include "engine/mesh_renderer.h"
-#include "engine/particle_system.h"
-#include "engine/screen.h"
-#include "engine/transform.h"
+#include "engine/render/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/platform/screen.h"
+#include "engine/scene/transform.h"
 #include "engine/sdl/gl_test_context.h"
 #include "test_support.h"
 

@@ -7,21 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/camera.h"
-#include "engine/canvas.h"
-#include "engine/canvas_group.h"
-#include "engine/canvas_scaler.h"
-#include "engine/engine.h"
-#include "engine/event_system.h"
-#include "engine/font.h"
-#include "engine/image.h"
-#include "engine/screen.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/scene/engine.h"
+#include "engine/input/event_system.h"
+#include "engine/ui/font.h"
+#include "engine/ui/image.h"
+#include "engine/platform/screen.h"
 #include "engine/sdl/font_atlas.h"
 #include "engine/sdl/gl_test_context.h"
 #include "engine/sdl/ui_renderer.h"
-#include "engine/sprite.h"
-#include "engine/text.h"
-#include "engine/ui_test_support.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_test_support.h"
 #include "test_support.h"
 
 using namespace engine;

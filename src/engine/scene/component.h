@@ -1,0 +1,97 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/base/object.h"
+#include "engine/scene/routine.h"
+
+namespace engine {
+
+class Collider;
+class Engine;
+class GameObject;
+class Transform;
+struct Collision;
+
+// A behaviour attached to a game object. The engine calls:
+//   Awake       once, when the object is first active (at creation for an active object)
+//   OnEnable    each time the component becomes enabled on an active object
+//   Start       once, before the component's first Update (and its first FixedUpdate)
+//   FixedUpdate every physics step, Update every frame, LateUpdate after every Update
+//   OnDisable   each time it stops being enabled and active, OnDestroy when it is destroyed
+// plus physics contacts and application focus / quit. Components are created only through
+// GameObject::AddComponent; the game object owns them.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& GetGameObject() const { return *gameObject_; }
+    Transform& GetTransform() const;
+    const std::string& Name() const;
+
+    bool Enabled() const { return Is(Lifecycle::Enabled); }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Runs the routine at once up to its first wait; it then resumes once per frame, after
+    // Update. Routines end with their object's deactivation or destruction. Starting one on an
+    // inactive object logs a warning and does nothing.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class PhysicsWorld;  // sends contact and trigger events
+
+    // Where the component is in its life: one flag each, held in one value. They combine (a
+    // started component is disabled and enabled again; one destroyed before it woke gets no
+    // OnDestroy), so a new stage is one more flag here.
+    enum class Lifecycle : std::uint8_t {
+        Enabled = 1 << 0,     // its own enabled flag
+        Awoken = 1 << 1,      // Awake ran
+        EnableSent = 1 << 2,  // OnEnable ran and OnDisable has not since
+        Started = 1 << 3,     // Start ran
+        Destroying = 1 << 4,  // destroyed: out of the frame at once, gone when the frame ends
+    };
+    bool Is(Lifecycle stage) const { return (lifecycle_ & static_cast<std::uint8_t>(stage)) != 0; }
+    // Sets or clears the flag; true when that changed it.
+    bool Mark(Lifecycle stage, bool on = true) {
+        if (Is(stage) == on) return false;
+        lifecycle_ ^= static_cast<std::uint8_t>(stage);
+        return true;
+    }
+    // Takes part in the frame: awake, enabled, not destroyed, on an active object that stays.
+    bool IsLive() const;
+
+    GameObject* gameObject_ = nullptr;
+    std::uint8_t lifecycle_ = static_cast<std::uint8_t>(Lifecycle::Enabled);
+};
+
+}  // namespace engine
+
+#include "engine/scene/game_object.h"
+
+template <class T>
+T* engine::Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <string>
+
+#include "engine/ui/canvas.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+// A UI element with its rectangle set: anchors, pivot, anchored position, size.
+inline engine::RectTransform* AddRect(const std::string& name, engine::Transform* parent, glm::vec2 anchorMin,
+                                      glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+    auto* object = engine::GameObject::Create(name, parent);
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin(anchorMin);
+    rect->SetAnchorMax(anchorMax);
+    rect->SetPivot(pivot);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+// An image covering x, y, width, height of its parent, measured from the parent's lower-left
+// corner (on an overlay canvas without a scaler: screen pixels).
+inline engine::Image* AddImage(const std::string& name, engine::Transform* parent, float x, float y, float width,
+                               float height) {
+    engine::RectTransform* rect = AddRect(name, parent, {0, 0}, {0, 0}, {0, 0}, {x, y}, {width, height});
+    return rect->GetGameObject().AddComponent<engine::Image>();
+}
+
+// An overlay canvas covering the screen.
+inline engine::Canvas* AddOverlayCanvas(const std::string& name, int sortingOrder = 0) {
+    auto* object = engine::GameObject::Create(name);
+    object->AddComponent<engine::RectTransform>();
+    auto* canvas = object->AddComponent<engine::Canvas>();
+    canvas->SetSortingOrder(sortingOrder);
+    return canvas;
+}
