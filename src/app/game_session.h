@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/game_boot.h"
 #include "core/content_library.h"
 #include "engine/audio_backend.h"
 #include "engine/engine.h"
@@ -45,5 +46,5 @@ public:
 private:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<Velnora::ContentLibrary> library_;
-    bool gameSceneLoaded_ = false;
+    std::unique_ptr<GameBoot> boot_;
 };

@@ -11,13 +11,10 @@
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/log.h"
-#include "engine/screen.h"
 #include "engine/sprite.h"
-#include "scenes/game_content.h"
 #include "scenes/game_scene.h"
 #include "scenes/skin_icons.h"
 #include "scenes/skin_styles.h"
-#include "scenes/startup_scene.h"
 #include "scenes/ui_sprites.h"
 #include "test_support.h"
 
@@ -163,13 +160,8 @@ TEST(GameSpritesTest, EverySpriteTheGameNamesIsRegistered) {
     engine::EngineConfig config = TestConfig();
     config.dataFolder = data.Path();
     engine::Engine engine{config};
-    engine::Screen::SetSize(1080, 1920);
     Velnora::ContentLibrary library;
-    RegisterGameContent(library);
-    engine.LoadScene(StartupScene::Create(library));
-    engine.RunFrame();
-    engine.LoadScene(GameScene::Create(library));
-    engine.RunFrames(3);
+    BootGame(engine, library);
 
     std::set<std::string> named;
     for (engine::GameObject* root : engine.RootObjects())
