@@ -2,14 +2,17 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 
 #include <glm/vec2.hpp>
 
+#include "app/game_boot.h"
 #include "engine/scene/engine.h"
 #include "engine/input/input.h"
+#include "engine/platform/screen.h"
 
 // This test means to provoke error lines containing `fragment` (any number of them). Every other
 // error line logged during a test fails it when it ends.
@@ -20,6 +23,19 @@ inline engine::EngineConfig TestConfig(std::uint32_t seed = 1) {
     engine::EngineConfig config;
     config.seed = seed;
     return config;
+}
+
+// The game booted on `engine` as the game session boots it, on a 1080 x 1920 screen: the start-up
+// scene and its first frame, then `beforeGameScene` (what the device should hold before the game
+// scene comes, say), the game scene and three frames for it to settle.
+inline void BootGame(engine::Engine& engine, Velnora::ContentLibrary& library,
+                     const std::function<void()>& beforeGameScene = {}) {
+    engine::Screen::SetSize(1080, 1920);
+    GameBoot boot(engine, library);
+    engine.RunFrame();
+    if (beforeGameScene) beforeGameScene();
+    boot.FrameDone();
+    engine.RunFrames(3);
 }
 
 // A finger on the screen (pointer 0): each call queues one pointer event and runs the frame that

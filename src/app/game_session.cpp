@@ -3,9 +3,6 @@
 #include "engine/platform/files.h"
 #include "engine/platform/screen.h"
 #include "presentation/game_ui_controller.h"
-#include "scenes/game_content.h"
-#include "scenes/game_scene.h"
-#include "scenes/startup_scene.h"
 #include "services/game_services.h"
 #include "services/local_game_services.h"
 
@@ -23,8 +20,7 @@ GameSession::GameSession(const Options& options) {
     GameUIController::devPanelEnabled = options.devPanel;
 
     library_ = std::make_unique<Velnora::ContentLibrary>();
-    RegisterGameContent(*library_);
-    engine_->LoadScene(StartupScene::Create(*library_));
+    boot_ = std::make_unique<GameBoot>(*engine_, *library_);
 }
 
 GameSession::~GameSession() {
@@ -35,12 +31,7 @@ GameSession::~GameSession() {
 
 void GameSession::RunFrame(double seconds) {
     engine_->RunFrame(seconds);
-    // The first frame starts the initialiser (its services and the first ads); the game scene
-    // comes next, while the initialiser's object lives on.
-    if (!gameSceneLoaded_) {
-        gameSceneLoaded_ = true;
-        engine_->LoadScene(GameScene::Create(*library_));
-    }
+    boot_->FrameDone();
 }
 
 void GameSession::Quit() { engine_->SendApplicationQuit(); }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/game_boot.h"
 #include "core/content_library.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/scene/engine.h"
@@ -46,5 +47,5 @@ public:
 private:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<Velnora::ContentLibrary> library_;
-    bool gameSceneLoaded_ = false;
+    std::unique_ptr<GameBoot> boot_;
 };

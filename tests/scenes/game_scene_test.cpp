@@ -29,7 +29,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/platform/screen.h"
 #include "app/lot_view.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_controller.h"
@@ -55,7 +54,6 @@
 #include "scenes/game_content.h"
 #include "scenes/game_scene.h"
 #include "scenes/skin_styles.h"
-#include "scenes/startup_scene.h"
 #include "store/car_skin_product.h"
 #include "store/environment_skin_product.h"
 #include "store/store_controller.h"
@@ -104,14 +102,10 @@ std::vector<T*> ProductsOf(StoreProductType type) {
 class GameSceneTest : public ::testing::Test {
 protected:
     explicit GameSceneTest(std::optional<int> savedCoins = std::nullopt) {
-        engine::Screen::SetSize(1080, 1920);
         engine::Log::Clear();
-        RegisterGameContent(library);
-        engine.LoadScene(StartupScene::Create(library));
-        engine.RunFrame();
-        if (savedCoins) GameController::SetCoinsCount(*savedCoins);
-        engine.LoadScene(GameScene::Create(library));
-        engine.RunFrames(3);
+        BootGame(engine, library, [&] {
+            if (savedCoins) GameController::SetCoinsCount(*savedCoins);
+        });
     }
 
     const Velnora::LevelDatabase& Database() const { return *GameController::LevelDatabase(); }

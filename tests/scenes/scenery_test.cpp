@@ -17,7 +17,6 @@
 #include "engine/scene/game_object.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/platform/screen.h"
 #include "engine/scene/transform.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/movable_controller.h"
@@ -29,11 +28,8 @@
 #include "presentation/environment_controller.h"
 #include "presentation/traffic_light.h"
 #include "scenes/car_templates.h"
-#include "scenes/game_content.h"
-#include "scenes/game_scene.h"
 #include "scenes/model_builder.h"
 #include "scenes/skin_styles.h"
-#include "scenes/startup_scene.h"
 #include "store/car_skin_product.h"
 #include "store/environment_skin_product.h"
 #include "store/store_controller.h"
@@ -194,14 +190,7 @@ TEST(CarModels, EveryModelFitsItsFootprintAndTheBudget) {
 // The game as the executable runs it, for what needs the store's skins and the camera.
 class SceneryTest : public ::testing::Test {
 protected:
-    SceneryTest() {
-        engine::Screen::SetSize(1080, 1920);
-        RegisterGameContent(library);
-        engine.LoadScene(StartupScene::Create(library));
-        engine.RunFrame();
-        engine.LoadScene(GameScene::Create(library));
-        engine.RunFrames(3);
-    }
+    SceneryTest() { BootGame(engine, library); }
 
     const Velnora::LevelDatabase& Database() const { return *GameController::LevelDatabase(); }
 

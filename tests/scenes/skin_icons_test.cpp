@@ -11,13 +11,10 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/base/log.h"
-#include "engine/platform/screen.h"
 #include "engine/ui/sprite.h"
-#include "scenes/game_content.h"
 #include "scenes/game_scene.h"
 #include "scenes/skin_icons.h"
 #include "scenes/skin_styles.h"
-#include "scenes/startup_scene.h"
 #include "scenes/ui_sprites.h"
 #include "test_support.h"
 
@@ -163,13 +160,8 @@ TEST(GameSpritesTest, EverySpriteTheGameNamesIsRegistered) {
     engine::EngineConfig config = TestConfig();
     config.dataFolder = data.Path();
     engine::Engine engine{config};
-    engine::Screen::SetSize(1080, 1920);
     Velnora::ContentLibrary library;
-    RegisterGameContent(library);
-    engine.LoadScene(StartupScene::Create(library));
-    engine.RunFrame();
-    engine.LoadScene(GameScene::Create(library));
-    engine.RunFrames(3);
+    BootGame(engine, library);
 
     std::set<std::string> named;
     for (engine::GameObject* root : engine.RootObjects())

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
@@ -96,6 +97,10 @@ std::string ContentNode::MemberPath(std::string_view key) const {
 void ContentNode::RequireObject() const {
     if (!node_->is_object()) Fail("must be an object");
 }
+
+bool ContentNode::IsArray() const { return node_->is_array(); }
+bool ContentNode::IsObject() const { return node_->is_object(); }
+bool ContentNode::IsNull() const { return node_->is_null(); }
 
 bool ContentNode::Has(std::string_view key) const {
     return node_->is_object() && node_->contains(key);

@@ -1,7 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,10 +58,11 @@ public:
 
     const std::string& File() const { return file_; }
     const std::string& Path() const { return path_; }
+    // The value itself; reading it takes <nlohmann/json.hpp>.
     const nlohmann::json& Json() const { return *node_; }
-    bool IsArray() const { return node_->is_array(); }
-    bool IsObject() const { return node_->is_object(); }
-    bool IsNull() const { return node_->is_null(); }
+    bool IsArray() const;
+    bool IsObject() const;
+    bool IsNull() const;
 
 private:
     ContentNode(std::shared_ptr<const nlohmann::json> root, const nlohmann::json* node, std::string file,

@@ -26,8 +26,8 @@ AnimatedProperty ReadProperty(const ContentNode& track) {
 glm::vec3 ReadValue(const ContentNode& key, AnimatedProperty property) {
     ContentNode value = key.Child("value");
     if (property == AnimatedProperty::Active) return glm::vec3(value.As<bool>() ? 1.0f : 0.0f);
-    if (!value.IsArray() || value.Json().size() != 3) value.Fail("must be an array of 3 numbers [x, y, z]");
-    auto items = value.Items();
+    const auto items = value.IsArray() ? value.Items() : std::vector<ContentNode>{};
+    if (items.size() != 3) value.Fail("must be an array of 3 numbers [x, y, z]");
     return {items[0].As<float>(), items[1].As<float>(), items[2].As<float>()};
 }
 
