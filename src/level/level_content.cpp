@@ -30,7 +30,9 @@ glm::ivec2 ReadGridSize(const engine::ContentNode& node, std::string_view key) {
     return size;
 }
 
-std::string CellText(glm::ivec2 cell) { return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")"; }
+std::string CellText(glm::ivec2 cell) {
+    return std::string("(") + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
+}
 
 bool IsOnLot(glm::ivec2 cell, glm::ivec2 lotSize) {
     return cell.x >= 0 && cell.y >= 0 && cell.x < lotSize.x && cell.y < lotSize.y;

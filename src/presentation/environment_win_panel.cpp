@@ -121,7 +121,8 @@ glm::vec3 EnvironmentWinPanel::CoinGatherPoint() const {
 }
 
 void EnvironmentWinPanel::SetCoinsAmount(int amount) {
-    if (coinsText) coinsText->SetText("+" + std::to_string(amount));
+    // Appended, not "+" + text: GCC 12 takes that for an overlapping copy (-Wrestrict).
+    if (coinsText) coinsText->SetText(std::string("+").append(std::to_string(amount)));
 }
 
 void EnvironmentWinPanel::BounceCoin() {

@@ -122,7 +122,7 @@ TEST_F(PanelsTest, OverlappingCoinBouncesAreDroppedButEveryCountIsShown) {
         env->winAmountOfCoins = 10;
         Win()->BounceCoin();
         Win()->SetCoinsAmount(i);
-        EXPECT_EQ(Win()->coinsText->GetText(), "+" + std::to_string(i));
+        EXPECT_EQ(Win()->coinsText->GetText(), std::string("+").append(std::to_string(i)));
         for (int frame = 0; frame < 3; ++frame) {
             engine.RunFrame();
             largest = std::max(largest, Scale(Win()->coinImage));

@@ -62,7 +62,7 @@ void EnsurePrivateFolder(const fs::path& folder) {
 
 void WriteAtomic(const fs::path& path, std::string_view bytes) {
     fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    fs::path temp = folder / ("." + path.filename().string() + std::string(TEMPORARY_MARK) + "XXXXXX");
+    fs::path temp = folder / (std::string(".") + path.filename().string() + std::string(TEMPORARY_MARK) + "XXXXXX");
     std::string pattern = temp.string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) ThrowErrno("cannot create temporary file for", path);
