@@ -14,23 +14,10 @@
 #include "gameplay/level_objects_spawner.h"
 #include "level/level_database.h"
 #include "presentation/tutorial_controller.h"
+#include "app/session_test_support.h"
 #include "test_support.h"
 
 namespace {
-
-GameSession::Options Fresh(const TempFolder& data) {
-    GameSession::Options options;
-    options.dataFolder = data.Path();
-    options.contentFolder = LOTBREAK_TEST_CONTENT_DIR;
-    options.seed = 7;
-    return options;
-}
-
-int ErrorLines() {
-    int errors = 0;
-    for (const auto& line : engine::Log::Lines()) errors += line.level == engine::LogLevel::Error;
-    return errors;
-}
 
 // The first level as a player meets it: the start screen, the first tap, the tutorial's two
 // swipes, the coins, the win screen and the next level; then a restart keeps the progress.

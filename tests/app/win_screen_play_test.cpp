@@ -11,6 +11,7 @@
 #include "app/state_dump.h"
 #include "engine/base/log.h"
 #include "gameplay/game_controller.h"
+#include "app/session_test_support.h"
 #include "test_support.h"
 
 namespace {
@@ -18,20 +19,6 @@ namespace {
 constexpr const char* HUD_COINS = "HUD/Panel/SafeArea/Coins/CoinsText";
 constexpr const char* HUD_LEVEL = "HUD/Panel/SafeArea/LevelText";
 constexpr const char* DEV_PANEL = "HUD/Panel/SafeArea/DevPanel";
-
-GameSession::Options Fresh(const TempFolder& data) {
-    GameSession::Options options;
-    options.dataFolder = data.Path();
-    options.contentFolder = LOTBREAK_TEST_CONTENT_DIR;
-    options.seed = 7;
-    return options;
-}
-
-int ErrorLines() {
-    int errors = 0;
-    for (const auto& line : engine::Log::Lines()) errors += line.level == engine::LogLevel::Error;
-    return errors;
-}
 
 // A session played by script lines, as `--script` plays them.
 struct ScriptedGame {
