@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include "allocation_counter.h"
-#include "largest_level.h"
 #include "app/bot.h"
 #include "app/game_session.h"
 #include "app/headless_driver.h"
 #include "core/prefs_settings.h"
 #include "engine/base/log.h"
 #include "gameplay/game_controller.h"
+#include "largest_level.h"
 #include "level/level.h"
 #include "level/level_database.h"
 
@@ -80,7 +80,8 @@ void BM_HeadlessIdleFrame(benchmark::State& state) {
     }
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_HeadlessIdleFrame)->Unit(benchmark::kMicrosecond);
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "allocation_counter.h"
-#include "engine/physics/box_collider.h"
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/engine.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ struct LotScene {
         MakeBox("Floor", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f}, 0)->SetTag("Floor");
         for (int row = 0; row < 5; ++row)
             for (int column = 0; column < 6; ++column) {
-                glm::vec3 where(-5.0f + 2.0f * static_cast<float>(column), 0.45f, -6.0f + 3.0f * static_cast<float>(row));
+                glm::vec3 where(-5.0f + 2.0f * static_cast<float>(column), 0.45f,
+                                -6.0f + 3.0f * static_cast<float>(row));
                 GameObject* car = GameObject::Create("Car");
                 car->GetTransform().SetPosition(where);
                 car->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
@@ -66,7 +67,8 @@ struct LotScene {
     void MoveEverything() {
         ++step;
         for (std::size_t i = 0; i < cars.size(); ++i)
-            cars[i]->SetPosition(carHomes[i] + glm::vec3(0.3f * std::sin(0.1f * static_cast<float>(step + i)), 0.0f, 0.0f));
+            cars[i]->SetPosition(carHomes[i] +
+                                 glm::vec3(0.3f * std::sin(0.1f * static_cast<float>(step + i)), 0.0f, 0.0f));
         for (std::size_t i = 0; i < coins.size(); ++i) {
             engine::Transform& coin = coins[i]->GetTransform();
             if (coin.Position().y > 0.2f) continue;

@@ -6,8 +6,8 @@
 #include "core/pool.h"
 #include "core/pool_manager.h"
 #include "core/pool_settings.h"
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
+#include "engine/scene/engine.h"
 
 namespace {
 

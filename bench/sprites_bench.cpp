@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "core/content_library.h"
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
+#include "engine/scene/engine.h"
 #include "engine/ui/sprite.h"
 #include "scenes/game_content.h"
 #include "scenes/skin_icons.h"

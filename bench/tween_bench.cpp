@@ -5,9 +5,9 @@
 
 #include "allocation_counter.h"
 #include "core/tween.h"
+#include "engine/base/log.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
-#include "engine/base/log.h"
 
 namespace {
 

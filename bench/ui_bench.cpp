@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "engine/base/log.h"
+#include "engine/input/event_system.h"
+#include "engine/platform/screen.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/scene/engine.h"
-#include "engine/input/event_system.h"
-#include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
-#include "engine/base/log.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/platform/screen.h"
 #include "engine/ui/text.h"
 
 namespace {

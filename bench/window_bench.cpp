@@ -6,18 +6,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
-#include <string>
-#include <vector>
 #include <filesystem>
 #include <spawn.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include <epoxy/gl.h>
 
 #include "app/game_session.h"
-#include "largest_level.h"
 #include "app/headless_driver.h"
 #include "app/windowed_game.h"
 #include "engine/base/log.h"
@@ -25,6 +24,7 @@
 #include "engine/sdl/scene_renderer.h"
 #include "engine/sdl/window.h"
 #include "gameplay/game_controller.h"
+#include "largest_level.h"
 #include "level/level.h"
 #include "level/level_database.h"
 

@@ -10,9 +10,9 @@
 #include <glm/vec2.hpp>
 
 #include "app/game_boot.h"
-#include "engine/scene/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
+#include "engine/scene/engine.h"
 
 // This test means to provoke error lines containing `fragment` (any number of them). Every other
 // error line logged during a test fails it when it ends.
@@ -59,9 +59,8 @@ public:
     TempFolder() {
         static int counter = 0;
         auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path_ = std::filesystem::temp_directory_path() /
-                ("lotbreak-test-" + std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-" +
-                 std::to_string(counter++));
+        path_ = std::filesystem::temp_directory_path() / ("lotbreak-test-" + std::to_string(::getpid()) + "-" +
+                                                          std::to_string(stamp) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(path_);
     }
     ~TempFolder() {

@@ -10,16 +10,16 @@ void RegisterAdsContent(Velnora::ContentLibrary& library) {
     library.RegisterAssetKind("AdsData", [](const engine::ContentNode& content, Velnora::ContentLibrary&) {
         return AdsData::FromContent(content);
     });
-    library.RegisterModuleKind("AdsManagerInitModule", [](const engine::ContentNode& entry,
-                                                          Velnora::ContentLibrary& lib) {
-        auto module = std::make_unique<AdsManagerInitModule>();
-        module->moduleName = entry.Get<std::string>("moduleName", module->moduleName);
-        engine::ContentNode settings = entry.Child("settings");
-        module->settings = settings.IsNull() ? nullptr : lib.LoadAsset<AdsData>(settings.As<std::string>());
-        engine::ContentNode canvas = entry.Child("dummyCanvasTemplate");
-        module->dummyCanvasTemplate = canvas.IsNull() ? nullptr : lib.FindTemplate(canvas);
-        module->loadAdOnStart = entry.Get<bool>("loadAdOnStart", module->loadAdOnStart);
-        return module;
-    });
+    library.RegisterModuleKind(
+        "AdsManagerInitModule", [](const engine::ContentNode& entry, Velnora::ContentLibrary& lib) {
+            auto module = std::make_unique<AdsManagerInitModule>();
+            module->moduleName = entry.Get<std::string>("moduleName", module->moduleName);
+            engine::ContentNode settings = entry.Child("settings");
+            module->settings = settings.IsNull() ? nullptr : lib.LoadAsset<AdsData>(settings.As<std::string>());
+            engine::ContentNode canvas = entry.Child("dummyCanvasTemplate");
+            module->dummyCanvasTemplate = canvas.IsNull() ? nullptr : lib.FindTemplate(canvas);
+            module->loadAdOnStart = entry.Get<bool>("loadAdOnStart", module->loadAdOnStart);
+            return module;
+        });
     library.RegisterTemplate(AdsDummyCanvas::Create());
 }

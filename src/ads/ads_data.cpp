@@ -31,7 +31,8 @@ std::shared_ptr<AdsData> AdsData::FromContent(const engine::ContentNode& content
     data->bannerType = ReadModule(content, "bannerType");
     data->interstitialType = ReadModule(content, "interstitialType");
     data->rewardedVideoType = ReadModule(content, "rewardedVideoType");
-    if (content.Has("dummyContainer")) data->dummyContainer.bannerPosition = ReadBannerPosition(content.Child("dummyContainer"));
+    if (content.Has("dummyContainer"))
+        data->dummyContainer.bannerPosition = ReadBannerPosition(content.Child("dummyContainer"));
     data->systemLogs = content.Get<bool>("systemLogs", false);
     data->interstitialShowingDelay = content.Get<float>("interstitialShowingDelay");
     if (!(data->interstitialShowingDelay >= 0.0f)) content.Fail("interstitialShowingDelay", "cannot be negative");

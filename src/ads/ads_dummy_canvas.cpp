@@ -3,10 +3,10 @@
 #include <string>
 
 #include "ads/ads_dummy_controller.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -46,14 +46,14 @@ void AddLabel(engine::Transform& parent, std::string text, int fontSize, engine:
 engine::GameObject& AddPanel(const std::string& name, engine::Transform& parent, std::string title) {
     auto* panel = AddStretched(name, parent);
     panel->GetGameObject().AddComponent<engine::Image>()->SetColor(PANEL_COLOR);
-    auto* titleRect = AddElement("Title", panel->GetTransform(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 200},
-                                 {0, 120});
+    auto* titleRect =
+        AddElement("Title", panel->GetTransform(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 200}, {0, 120});
     AddLabel(titleRect->GetTransform(), std::move(title), 64, engine::Color::White());
     return panel->GetGameObject();
 }
 
-void AddButton(engine::GameObject& panel, const std::string& name, std::string label, glm::vec2 anchor,
-               glm::vec2 pivot, glm::vec2 position, glm::vec2 size, AdsDummyController& controller,
+void AddButton(engine::GameObject& panel, const std::string& name, std::string label, glm::vec2 anchor, glm::vec2 pivot,
+               glm::vec2 position, glm::vec2 size, AdsDummyController& controller,
                void (AdsDummyController::*action)()) {
     auto* rect = AddElement(name, panel.GetTransform(), anchor, anchor, pivot, position, size);
     auto* image = rect->GetGameObject().AddComponent<engine::Image>();
@@ -85,8 +85,8 @@ void Build(engine::GameObject& root) {
               &AdsDummyController::CloseInterstitialButton);
 
     engine::GameObject& rewarded = AddPanel("RewardedVideo", canvas, "Dummy rewarded video");
-    AddButton(rewarded, "GetRewardButton", "Get reward", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100}, {480, 140},
-              *controller, &AdsDummyController::GetRewardButton);
+    AddButton(rewarded, "GetRewardButton", "Get reward", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100}, {480, 140}, *controller,
+              &AdsDummyController::GetRewardButton);
     AddButton(rewarded, "CloseButton", "Close", {1, 1}, {1, 1}, {-40, -40}, {240, 120}, *controller,
               &AdsDummyController::CloseRewardedVideoButton);
 

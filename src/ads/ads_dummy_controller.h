@@ -1,7 +1,7 @@
 #pragma once
 #include "ads/ads_data.h"
-#include "engine/scene/component.h"
 #include "engine/base/object.h"
+#include "engine/scene/component.h"
 #include "engine/ui/rect_transform.h"
 
 // The dummy network's canvas: a banner strip, an interstitial with a close button and a rewarded

@@ -11,10 +11,10 @@
 #include "ads/dummy_handler.h"
 #include "core/initialiser.h"
 #include "core/tween.h"
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
-#include "engine/platform/prefs.h"
 #include "engine/base/statics.h"
+#include "engine/platform/prefs.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/time.h"
 #include "store/store_controller.h"
 #include "ui/floating_message.h"
@@ -129,12 +129,13 @@ void AdsManager::Init(const AdsManagerInitModule& module, bool loadOnStart) {
     const AdsData& settings = *state.settings;
 
     for (const auto& handler : state.advertisingModules)
-        if (IsModuleEnabled(handler->ModuleType())) state.advertisingActiveModules[handler->ModuleType()] = handler.get();
+        if (IsModuleEnabled(handler->ModuleType()))
+            state.advertisingActiveModules[handler->ModuleType()] = handler.get();
 
     if (settings.systemLogs) {
-        for (auto [format, type] : {std::pair{"Banner", settings.bannerType},
-                                    std::pair{"Interstitial", settings.interstitialType},
-                                    std::pair{"Rewarded Video", settings.rewardedVideoType}})
+        for (auto [format, type] :
+             {std::pair{"Banner", settings.bannerType}, std::pair{"Interstitial", settings.interstitialType},
+              std::pair{"Rewarded Video", settings.rewardedVideoType}})
             if (type != AdvertisingModules::Disable && !IsModuleActive(type))
                 engine::Log::Warning("[AdsManager]: " + std::string(format) + " type (" + ModuleName(type) +
                                      ") is selected, but isn't active!");
@@ -289,15 +290,16 @@ bool AdsManager::IsInterstitialLoaded(AdvertisingModules module) {
     return state.isForcedAdEnabled && handler && handler->IsInterstitialLoaded();
 }
 
-void AdsManager::ShowInterstitial(InterstitialCallback callback) { ShowInterstitial(InterstitialType(), std::move(callback)); }
+void AdsManager::ShowInterstitial(InterstitialCallback callback) {
+    ShowInterstitial(InterstitialType(), std::move(callback));
+}
 
 void AdsManager::ShowInterstitial(AdvertisingModules module, InterstitialCallback callback) {
     state.interstitalCallback = callback;
     AdvertisingHandler* handler = GetActiveHandler(module);
     if (state.isForcedAdEnabled && handler && CheckExtraInterstitialCondition() && handler->IsInterstitialLoaded())
         handler->ShowInterstitial(std::move(callback));
-    else
-        ExecuteInterstitialCallback(false);
+    else ExecuteInterstitialCallback(false);
 }
 
 void AdsManager::ExecuteInterstitialCallback(bool result) {
@@ -402,10 +404,8 @@ bool AdsManager::IsForcedAdEnabled(bool /*useCachedValue*/) { return state.isFor
 void AdsManager::SetGDPR(bool consent) {
     engine::Prefs::SetInt(GDPR_PREFS_KEY, consent ? 1 : 0);
     for (const auto& [module, handler] : state.advertisingActiveModules) {
-        if (!handler->IsInitialized())
-            InitModule(module);
-        else
-            handler->SetGDPR(consent);
+        if (!handler->IsInitialized()) InitModule(module);
+        else handler->SetGDPR(consent);
     }
 }
 

@@ -80,8 +80,7 @@ public:
     static bool IsRewardBasedVideoLoaded(AdvertisingModules module);
     // The callback gets exactly one result per show: whether the reward was earned.
     static void ShowRewardBasedVideo(RewardedVideoCallback callback, bool showErrorMessage);
-    static void ShowRewardBasedVideo(AdvertisingModules module, RewardedVideoCallback callback,
-                                     bool showErrorMessage);
+    static void ShowRewardBasedVideo(AdvertisingModules module, RewardedVideoCallback callback, bool showErrorMessage);
 
     static void ShowBanner();
     static void ShowBanner(AdvertisingModules module);

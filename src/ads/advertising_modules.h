@@ -13,8 +13,8 @@ enum class AdvertisingModules : std::int32_t {
     Reserved4 = 4,
 };
 
-inline constexpr std::array<std::string_view, 5> ADVERTISING_MODULE_NAMES = {"Disable", "Dummy", "AdMob",
-                                                                            "Reserved3", "Reserved4"};
+inline constexpr std::array<std::string_view, 5> ADVERTISING_MODULE_NAMES = {"Disable", "Dummy", "AdMob", "Reserved3",
+                                                                             "Reserved4"};
 
 // The member's name, as the log lines and the content files write it.
 inline constexpr std::string_view ToString(AdvertisingModules module) {

@@ -5,9 +5,9 @@
 #include <glm/geometric.hpp>
 
 #include "app/lot_view.h"
-#include "engine/render/camera.h"
 #include "engine/base/log.h"
 #include "engine/platform/screen.h"
+#include "engine/render/camera.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_objects_spawner.h"
@@ -85,7 +85,8 @@ bool Bot::SwipeNextCar() {
             const auto& current = steps[static_cast<std::size_t>(step)];
             const auto& cars = LevelObjectsSpawner::Movables();
             for (std::size_t i = 0; i < cars.size(); ++i)
-                if (cars[i] == current.movable.Get()) return Swipe(static_cast<int>(i), TutorialDirection(current.direction));
+                if (cars[i] == current.movable.Get())
+                    return Swipe(static_cast<int>(i), TutorialDirection(current.direction));
         }
     }
     const Velnora::Level* level = LevelController::CurrentLevel();

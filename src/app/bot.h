@@ -41,7 +41,7 @@ private:
     std::size_t next_ = 0;
     Lot::State expected_;              // how the lot should stand before plan_[next_]
     std::map<int, bool> barrierShut_;  // barrier -> its arm blocked when last looked at
-    bool planned_ = false;  // a plan has been made for solvedLevel_
+    bool planned_ = false;             // a plan has been made for solvedLevel_
     int replans_ = 0;
     int screenPauseFrames_ = 0;
     int screenFramesSeen_ = 0;

@@ -22,8 +22,8 @@ public:
         std::optional<std::uint32_t> seed;
         int screenWidth = 1080;
         int screenHeight = 1920;
-        std::filesystem::path account;        // empty: not signed in to game services
-        int accountLatency = 1;               // frames the account takes to answer a request
+        std::filesystem::path account;  // empty: not signed in to game services
+        int accountLatency = 1;         // frames the account takes to answer a request
         bool persistentPrefs = true;
         bool devPanel = false;  // show the HUD's developer panel (level jumps)
         // Where sounds play; empty: silent (headless).

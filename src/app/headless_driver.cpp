@@ -3,17 +3,17 @@
 #include <cmath>
 
 #include "app/state_dump.h"
+#include "engine/input/event_system.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/application.h"
 #include "engine/render/camera.h"
-#include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
 #include "gameplay/level_objects_spawner.h"
 #include "gameplay/movable_controller.h"
 #include "gameplay/scene_contract.h"
 #include "gameplay/ui_touch_handler.h"
 #include "level/movable_object.h"
-#include "engine/input/event_system.h"
-#include "engine/physics/physics.h"
 
 HeadlessDriver::HeadlessDriver(GameSession& session, long long frameBudget)
     : session_(session), frameBudget_(frameBudget) {}
@@ -25,10 +25,8 @@ bool HeadlessDriver::MayRun() const {
 bool HeadlessDriver::Frames(long long count) {
     for (long long i = 0; i < count; ++i) {
         if (!MayRun()) return false;
-        if (frameRunner_)
-            frameRunner_(FRAME);
-        else
-            session_.RunFrame(FRAME);
+        if (frameRunner_) frameRunner_(FRAME);
+        else session_.RunFrame(FRAME);
         ++framesRun_;
     }
     return MayRun();
@@ -68,9 +66,8 @@ std::optional<glm::vec2> HeadlessDriver::CarScreenPoint(int index) const {
     engine::Camera* camera = engine::Camera::Main();
     if (!car || !camera) return std::nullopt;
     const engine::Transform& transform = car->GetTransform();
-    const float length = car->Data() && car->Data()->MovableObject()
-                             ? static_cast<float>(car->Data()->MovableObject()->Size().y)
-                             : 1.0f;
+    const float length =
+        car->Data() && car->Data()->MovableObject() ? static_cast<float>(car->Data()->MovableObject()->Size().y) : 1.0f;
     std::optional<glm::vec2> first;
     // Seen at an angle, a car's neighbours can stand in front of its footprint: look for a point
     // whose ray meets this car first, at roof height, then lower, the middle first, then towards
@@ -83,9 +80,10 @@ std::optional<glm::vec2> HeadlessDriver::CarScreenPoint(int index) const {
             glm::vec2 point(screen.x, screen.y);
             if (!first) first = point;
             engine::RaycastHit hit;
-            bool meetsThisCar = engine::Physics::Raycast(camera->ScreenPointToRay(point), engine::Physics::MAX_RAY_DISTANCE,
-                                                        SceneContract::CARS_LAYER_MASK, hit) &&
-                                hit.gameObject && hit.gameObject->GetComponentInParent<MovableController>() == car;
+            bool meetsThisCar =
+                engine::Physics::Raycast(camera->ScreenPointToRay(point), engine::Physics::MAX_RAY_DISTANCE,
+                                         SceneContract::CARS_LAYER_MASK, hit) &&
+                hit.gameObject && hit.gameObject->GetComponentInParent<MovableController>() == car;
             if (meetsThisCar && ReachesTheField(point)) return point;
         }
     return first;
@@ -129,12 +127,11 @@ bool HeadlessDriver::Run(const ScriptCommand& command, const std::string& script
         }
         case Kind::TapObject: {
             auto point = ObjectScreenPoint(command.text);
-            if (!point) throw ScriptError(scriptName, command.line, "no active object is called \"" + command.text + "\"");
+            if (!point)
+                throw ScriptError(scriptName, command.line, "no active object is called \"" + command.text + "\"");
             return Tap(*point);
         }
-        case Kind::Dump:
-            try {
-                WriteStateDump(command.text, session_.Engine());
+        case Kind::Dump: try { WriteStateDump(command.text, session_.Engine());
             } catch (const std::exception& error) {
                 throw ScriptError(scriptName, command.line, "cannot write the dump: " + std::string(error.what()));
             }

@@ -23,7 +23,8 @@ Lot::State LotView::Observe(const Lot& lot, const Velnora::Level& level) {
         const glm::vec3 home = PlaceOnGrid(data.position, data.angle, data.element->Size(), level.Size().y).position;
         const glm::vec3 now = car->Position();
         // Columns grow with x, rows against z.
-        const glm::ivec2 moved{static_cast<int>(std::lround(now.x - home.x)), -static_cast<int>(std::lround(now.z - home.z))};
+        const glm::ivec2 moved{static_cast<int>(std::lround(now.x - home.x)),
+                               -static_cast<int>(std::lround(now.z - home.z))};
         const glm::ivec2 step = lot.GetCar(i).step;
         state[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(moved.x * step.x + moved.y * step.y);
     }

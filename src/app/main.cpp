@@ -5,8 +5,8 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <csignal>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 #include "app/bot.h"
@@ -41,7 +41,7 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::string account;
     int accountLatency = 1;  // frames
-    std::string screen;  // default: 540x960 for the window, 1080x1920 headless
+    std::string screen;      // default: 540x960 for the window, 1080x1920 headless
     std::string script;
     bool bot = false;
     std::string dump;
@@ -138,7 +138,8 @@ int Run(const Options& options) {
     game.Attach(driver);
     std::function<bool()> shotsDone;
     if (!options.shots.empty()) shotsDone = [&game] { return game.ShotsDone(); };
-    Drive(driver, options, script, [&] { game.Play(interrupted); }, shotsDone);
+    Drive(
+        driver, options, script, [&] { game.Play(interrupted); }, shotsDone);
     if (!options.screenshot.empty() && !game.SaveScreenshot(options.screenshot)) return 1;
     if (!options.dump.empty()) WriteStateDump(options.dump, game.Session().Engine());
     game.Session().Quit();
@@ -165,7 +166,8 @@ int main(int argc, char** argv) {
                    "Window size (default 540x960), or the screen size of a headless run (default 1080x1920)")
         ->check([](const std::string& text) {
             int width = 0, height = 0;
-            return ParseScreen(text, width, height) ? std::string() : std::string("must be WIDTHxHEIGHT, e.g. 1080x1920");
+            return ParseScreen(text, width, height) ? std::string()
+                                                    : std::string("must be WIDTHxHEIGHT, e.g. 1080x1920");
         });
     app.add_option("--script", options.script, "Play the commands of this file (one a line), then quit");
     app.add_flag("--bot", options.bot, "Let the built-in bot play, for --frames frames or until quit");

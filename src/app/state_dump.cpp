@@ -2,15 +2,15 @@
 
 #include <fstream>
 
+#include "engine/base/log.h"
+#include "engine/platform/files.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/platform/files.h"
-#include "engine/base/log.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/scene/time.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_objects_spawner.h"
@@ -106,7 +106,8 @@ json Environment() {
 void AddUiElements(engine::Transform& transform, const std::string& path, json& out) {
     engine::GameObject& object = transform.GetGameObject();
     json element = {{"active", object.ActiveInHierarchy()}};
-    if (auto* rect = object.GetComponent<engine::RectTransform>()) element["anchoredPosition"] = Vec(rect->AnchoredPosition());
+    if (auto* rect = object.GetComponent<engine::RectTransform>())
+        element["anchoredPosition"] = Vec(rect->AnchoredPosition());
     if (auto* text = object.GetComponent<engine::Text>()) element["text"] = text->GetText();
     if (auto* group = object.GetComponent<engine::CanvasGroup>()) element["alpha"] = group->Alpha();
     out[path] = std::move(element);
@@ -170,7 +171,8 @@ json CaptureState(engine::Engine& engine) {
                            {"fieldOfView", camera->FieldOfView()}};
     state["environment"] = Environment();
     state["ui"] = Ui(engine);
-    state["tutorial"] = {{"Active", TutorialController::Active()}, {"CurrentStepId", TutorialController::CurrentStepId()}};
+    state["tutorial"] = {{"Active", TutorialController::Active()},
+                         {"CurrentStepId", TutorialController::CurrentStepId()}};
     state["store"] = Store();
     state["log"] = LastLogLines();
     return state;

@@ -6,12 +6,12 @@
 #include <ctime>
 #include <thread>
 
-#include "engine/platform/application.h"
 #include "engine/base/log.h"
 #include "engine/openal/openal_audio_backend.h"
+#include "engine/platform/application.h"
+#include "engine/platform/screen.h"
 #include "engine/sdl/font_atlas.h"
 #include "engine/sdl/renderer.h"
-#include "engine/platform/screen.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/ui_touch_handler.h"
 
@@ -119,8 +119,8 @@ void WindowedGame::Play(const volatile std::sig_atomic_t& interrupted) {
         if (engine::Application::VSyncCount() <= 0) {
             int rate = engine::Application::TargetFrameRate();
             if (rate <= 0) rate = std::max(30, engine::Screen::CurrentRefreshRate());
-            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                           std::chrono::duration<double>(1.0 / rate)));
+            std::this_thread::sleep_until(
+                frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate)));
         }
     }
 }
@@ -140,8 +140,8 @@ void WindowedGame::StepFrame(double seconds) {
 void WindowedGame::DriverFrame(double seconds) {
     const Clock::time_point frameStart = Clock::now();
     StepFrame(seconds);
-    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                   std::chrono::duration<double>(seconds)));
+    std::this_thread::sleep_until(frameStart +
+                                  std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
 }
 
 void WindowedGame::DriverTouch(HeadlessDriver::FingerAction action, glm::vec2 point) {

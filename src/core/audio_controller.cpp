@@ -83,10 +83,8 @@ void AudioController::Play(const engine::AudioClipRef& clip, AudioType type, flo
     source->SetVolume(StoredVolume() * volumePercentage);
     if (type == AudioType::Sound) source->SetPitch(pitch);
     source->Play();
-    if (type == AudioType::Music)
-        AddMusic(source);
-    else
-        AddSound(source);
+    if (type == AudioType::Music) AddMusic(source);
+    else AddSound(source);
 }
 
 void AudioController::PlayRandomMusic() {

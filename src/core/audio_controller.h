@@ -5,8 +5,8 @@
 #include "core/audio_settings.h"
 #include "engine/audio/audio_source.h"
 #include "engine/base/event.h"
-#include "engine/scene/game_object.h"
 #include "engine/base/object.h"
+#include "engine/scene/game_object.h"
 
 namespace Velnora {
 

@@ -45,59 +45,68 @@ void RegisterFrameworkKinds(ContentLibrary& library) {
     library.RegisterAssetKind("ColorDebugSettings", [](const engine::ContentNode& content, ContentLibrary&) {
         return ColorDebugSettings::FromContent(content);
     });
-    library.RegisterAssetKind("GameSettings", [](const engine::ContentNode&, ContentLibrary&) {
-        return std::make_shared<GameSettings>();
-    });
+    library.RegisterAssetKind(
+        "GameSettings", [](const engine::ContentNode&, ContentLibrary&) { return std::make_shared<GameSettings>(); });
     library.RegisterAssetKind("AudioSettings", [](const engine::ContentNode& content, ContentLibrary&) {
         return AudioSettings::FromContent(content);
     });
 
-    library.RegisterModuleKind("PrefsInitModule", ModuleKind<PrefsInitModule>([](auto& m, auto& entry, auto& lib) {
-        m.prefsSettings = lib.template LoadAsset<PrefsSettings>(entry.template Get<std::string>("prefsSettings"));
-    }));
-    library.RegisterModuleKind("TweenInitModule", ModuleKind<TweenInitModule>([](auto& m, auto& entry, auto&) {
-        m.tweensUpdateCount = entry.template Get<int>("tweensUpdateCount", m.tweensUpdateCount);
-        m.tweensPhysicsUpdateCount = entry.template Get<int>("tweensPhysicsUpdateCount", m.tweensPhysicsUpdateCount);
-        m.tweensPostUpdateCount = entry.template Get<int>("tweensPostUpdateCount", m.tweensPostUpdateCount);
-        m.enableSystemLogs = entry.template Get<bool>("enableSystemLogs", m.enableSystemLogs);
-        for (auto [key, count] : {std::pair{"tweensUpdateCount", m.tweensUpdateCount},
-                                  std::pair{"tweensPhysicsUpdateCount", m.tweensPhysicsUpdateCount},
-                                  std::pair{"tweensPostUpdateCount", m.tweensPostUpdateCount}})
-            if (count < 0) entry.Fail(key, "cannot be negative");
-    }));
-    library.RegisterModuleKind("AudioControllerInitModule", ModuleKind<AudioControllerInitModule>([](auto& m, auto& entry, auto& lib) {
-        engine::ContentNode settings = entry.Child("audioSettings");
-        m.audioSettings = settings.IsNull() ? nullptr : lib.template LoadAsset<AudioSettings>(settings.template As<std::string>());
-        m.playRandomMusic = entry.template Get<bool>("playRandomMusic", m.playRandomMusic);
-    }));
-    library.RegisterModuleKind("FrameRateInitModule", ModuleKind<FrameRateInitModule>([](auto& m, auto& entry, auto&) {
-        m.setFrameRateAutomatically = entry.template Get<bool>("setFrameRateAutomatically", false);
-        m.defaultFrameRate = ReadFrameRate(entry, "defaultFrameRate", m.defaultFrameRate);
-        m.batterySaveFrameRate = ReadFrameRate(entry, "batterySaveFrameRate", m.batterySaveFrameRate);
-    }));
-    library.RegisterModuleKind("TemplateInitModule", ModuleKind<TemplateInitModule>([](auto& m, auto& entry, auto& lib) {
-        for (const auto& item : entry.Items("templates"))
-            m.templates.push_back(item.IsNull() ? nullptr : lib.FindTemplate(item));
-    }));
-    library.RegisterModuleKind("DataAssetInitModule", ModuleKind<DataAssetInitModule>([](auto& m, auto& entry, auto& lib) {
-        for (const auto& item : entry.Items("initObjects")) m.initObjects.push_back(lib.LoadAssetField(item));
-    }));
+    library.RegisterModuleKind(
+        "PrefsInitModule", ModuleKind<PrefsInitModule>([](auto& m, auto& entry, auto& lib) {
+            m.prefsSettings = lib.template LoadAsset<PrefsSettings>(entry.template Get<std::string>("prefsSettings"));
+        }));
+    library.RegisterModuleKind(
+        "TweenInitModule", ModuleKind<TweenInitModule>([](auto& m, auto& entry, auto&) {
+            m.tweensUpdateCount = entry.template Get<int>("tweensUpdateCount", m.tweensUpdateCount);
+            m.tweensPhysicsUpdateCount =
+                entry.template Get<int>("tweensPhysicsUpdateCount", m.tweensPhysicsUpdateCount);
+            m.tweensPostUpdateCount = entry.template Get<int>("tweensPostUpdateCount", m.tweensPostUpdateCount);
+            m.enableSystemLogs = entry.template Get<bool>("enableSystemLogs", m.enableSystemLogs);
+            for (auto [key, count] : {std::pair{"tweensUpdateCount", m.tweensUpdateCount},
+                                      std::pair{"tweensPhysicsUpdateCount", m.tweensPhysicsUpdateCount},
+                                      std::pair{"tweensPostUpdateCount", m.tweensPostUpdateCount}})
+                if (count < 0) entry.Fail(key, "cannot be negative");
+        }));
+    library.RegisterModuleKind(
+        "AudioControllerInitModule", ModuleKind<AudioControllerInitModule>([](auto& m, auto& entry, auto& lib) {
+            engine::ContentNode settings = entry.Child("audioSettings");
+            m.audioSettings = settings.IsNull()
+                                  ? nullptr
+                                  : lib.template LoadAsset<AudioSettings>(settings.template As<std::string>());
+            m.playRandomMusic = entry.template Get<bool>("playRandomMusic", m.playRandomMusic);
+        }));
+    library.RegisterModuleKind(
+        "FrameRateInitModule", ModuleKind<FrameRateInitModule>([](auto& m, auto& entry, auto&) {
+            m.setFrameRateAutomatically = entry.template Get<bool>("setFrameRateAutomatically", false);
+            m.defaultFrameRate = ReadFrameRate(entry, "defaultFrameRate", m.defaultFrameRate);
+            m.batterySaveFrameRate = ReadFrameRate(entry, "batterySaveFrameRate", m.batterySaveFrameRate);
+        }));
+    library.RegisterModuleKind("TemplateInitModule",
+                               ModuleKind<TemplateInitModule>([](auto& m, auto& entry, auto& lib) {
+                                   for (const auto& item : entry.Items("templates"))
+                                       m.templates.push_back(item.IsNull() ? nullptr : lib.FindTemplate(item));
+                               }));
+    library.RegisterModuleKind("DataAssetInitModule",
+                               ModuleKind<DataAssetInitModule>([](auto& m, auto& entry, auto& lib) {
+                                   for (const auto& item : entry.Items("initObjects"))
+                                       m.initObjects.push_back(lib.LoadAssetField(item));
+                               }));
     library.RegisterModuleKind("AppsFlyerInitModule", ModuleKind<AppsFlyerInitModule>([](auto& m, auto& entry, auto&) {
-        m.developerKey = entry.template Get<std::string>("developerKey", "");
-        m.appleID = entry.template Get<std::string>("appleID", "");
-    }));
+                                   m.developerKey = entry.template Get<std::string>("developerKey", "");
+                                   m.appleID = entry.template Get<std::string>("appleID", "");
+                               }));
     library.RegisterModuleKind("FacebookInitModule", ModuleKind<FacebookInitModule>([](auto& m, auto& entry, auto&) {
-        m.appID = entry.template Get<std::string>("appID", "");
-    }));
+                                   m.appID = entry.template Get<std::string>("appID", "");
+                               }));
     library.RegisterModuleKind("FirebaseInitModule", ModuleKind<FirebaseInitModule>([](auto&, auto&, auto&) {}));
     library.RegisterModuleKind("FirebaseDynamicLinksInitModule",
                                ModuleKind<FirebaseDynamicLinksInitModule>([](auto&, auto&, auto&) {}));
     library.RegisterModuleKind("FirebaseMessagesInitModule",
                                ModuleKind<FirebaseMessagesInitModule>([](auto&, auto&, auto&) {}));
     library.RegisterModuleKind("OneSignalInitModule", ModuleKind<OneSignalInitModule>([](auto& m, auto& entry, auto&) {
-        m.iOSAppID = entry.template Get<std::string>("iOSAppID", "");
-        m.androidAppID = entry.template Get<std::string>("androidAppID", "");
-    }));
+                                   m.iOSAppID = entry.template Get<std::string>("iOSAppID", "");
+                                   m.androidAppID = entry.template Get<std::string>("androidAppID", "");
+                               }));
 }
 
 }  // namespace

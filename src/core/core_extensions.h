@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/base/color.h"
-#include "engine/scene/game_object.h"
 #include "engine/base/random.h"
+#include "engine/scene/game_object.h"
 
 namespace Velnora {
 

@@ -10,9 +10,9 @@ namespace Velnora {
 namespace {
 
 // The design's constants, as 32-bit floats.
-constexpr float HALF_PI = 1.5707964f;               // pi / 2
+constexpr float HALF_PI = 1.5707964f;  // pi / 2
 constexpr float PI = 3.1415927f;
-constexpr float ELASTIC_FREQUENCY = 20.420353f;     // 13 * pi / 2
+constexpr float ELASTIC_FREQUENCY = 20.420353f;  // 13 * pi / 2
 constexpr float NEG_ELASTIC_FREQUENCY = -20.420353f;
 
 // 2^x in float.
@@ -83,9 +83,7 @@ float ExpoInOut(float p) {
 }
 
 float ElasticIn(float p) { return sinf(ELASTIC_FREQUENCY * p) * Pow2(10.0f * (p - 1.0f)); }
-float ElasticOut(float p) {
-    return sinf(NEG_ELASTIC_FREQUENCY * (p + 1.0f)) * Pow2(-10.0f * p) + 1.0f;
-}
+float ElasticOut(float p) { return sinf(NEG_ELASTIC_FREQUENCY * (p + 1.0f)) * Pow2(-10.0f * p) + 1.0f; }
 float ElastinInOut(float p) {
     if (p < 0.5f) {
         return 0.5f * sinf(ELASTIC_FREQUENCY * (2.0f * p)) * Pow2(10.0f * ((2.0f * p) - 1.0f));
@@ -110,11 +108,10 @@ float BounceInOut(float p) { return Ease::BounceEaseInOut(p); }
 
 // Indexed by the value of Ease::Type.
 constexpr std::array<EaseFunction::Curve, Ease::TYPES_COUNT> CURVES = {
-    Linear,     QuadIn,     QuadOut,    QuadOutIn,    CubicIn,    CubicOut,    CubicInOut,
-    QuartIn,    QuartOut,   QuartInOut, QuintIn,      QuintOut,   QuintInOut,  SineIn,
-    SineOut,    SineInOut,  CircIn,     CircOut,      CircInOut,  ExpoIn,      ExpoOut,
-    ExpoInOut,  ElasticIn,  ElasticOut, ElastinInOut, BackIn,     BackOut,     BackInOut,
-    BounceIn,   BounceOut,  BounceInOut,
+    Linear,       QuadIn,     QuadOut,   QuadOutIn, CubicIn,    CubicOut,  CubicInOut,  QuartIn,
+    QuartOut,     QuartInOut, QuintIn,   QuintOut,  QuintInOut, SineIn,    SineOut,     SineInOut,
+    CircIn,       CircOut,    CircInOut, ExpoIn,    ExpoOut,    ExpoInOut, ElasticIn,   ElasticOut,
+    ElastinInOut, BackIn,     BackOut,   BackInOut, BounceIn,   BounceOut, BounceInOut,
 };
 
 inline bool IsKnown(Ease::Type ease) {
@@ -141,9 +138,7 @@ const EaseFunction& Ease::GetFunction(Type ease) {
     const bool known = IsKnown(ease);
     const std::size_t slot = known ? static_cast<std::size_t>(ease) : TYPES_COUNT;
     FunctionCache& cache = Cache();
-    std::call_once(cache.made[slot], [&] {
-        cache.functions[slot].emplace(known ? CURVES[slot] : &Linear);
-    });
+    std::call_once(cache.made[slot], [&] { cache.functions[slot].emplace(known ? CURVES[slot] : &Linear); });
     return *cache.functions[slot];
 }
 
@@ -172,10 +167,10 @@ float Ease::BounceEaseInOut(float p) {
 namespace {
 // Member names in value order, as content writes them.
 constexpr std::string_view EASE_NAMES[Ease::TYPES_COUNT] = {
-    "Linear",     "QuadIn",       "QuadOut",   "QuadOutIn",  "CubicIn",   "CubicOut",  "CubicInOut", "QuartIn",
-    "QuartOut",   "QuartInOut",   "QuintIn",   "QuintOut",   "QuintInOut", "SineIn",   "SineOut",    "SineInOut",
-    "CircIn",     "CircOut",      "CircInOut", "ExpoIn",     "ExpoOut",   "ExpoInOut", "ElasticIn",  "ElasticOut",
-    "ElastinInOut", "BackIn",     "BackOut",   "BackInOut",  "BounceIn",  "BounceOut", "BounceInOut",
+    "Linear",       "QuadIn",     "QuadOut",   "QuadOutIn", "CubicIn",    "CubicOut",  "CubicInOut",  "QuartIn",
+    "QuartOut",     "QuartInOut", "QuintIn",   "QuintOut",  "QuintInOut", "SineIn",    "SineOut",     "SineInOut",
+    "CircIn",       "CircOut",    "CircInOut", "ExpoIn",    "ExpoOut",    "ExpoInOut", "ElasticIn",   "ElasticOut",
+    "ElastinInOut", "BackIn",     "BackOut",   "BackInOut", "BounceIn",   "BounceOut", "BounceInOut",
 };
 }  // namespace
 

@@ -7,7 +7,7 @@ namespace Velnora {
 
 void FrameRateInitModule::CreateComponent(Initialiser& /*initialiser*/) {
     engine::Application::SetTargetFrameRate(setFrameRateAutomatically ? engine::Screen::CurrentRefreshRate()
-                                                                       : static_cast<int>(defaultFrameRate));
+                                                                      : static_cast<int>(defaultFrameRate));
 }
 
 }  // namespace Velnora

@@ -1,9 +1,9 @@
 #include "core/initialiser.h"
 
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
-#include "engine/platform/screen.h"
 #include "engine/base/statics.h"
+#include "engine/platform/screen.h"
+#include "engine/scene/engine.h"
 
 namespace Velnora {
 namespace {

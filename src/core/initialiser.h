@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/project_init_settings.h"
-#include "engine/ui/canvas.h"
 #include "engine/scene/component.h"
+#include "engine/ui/canvas.h"
 
 namespace Velnora {
 

@@ -5,9 +5,9 @@
 
 #include "core/pool_manager.h"
 #include "core/pool_settings.h"
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/scene/engine.h"
 
 namespace Velnora {
 
@@ -22,10 +22,8 @@ Pool::Pool(const PoolSettings& builder)
       isRuntimeCreated(!PoolManager::PoolExists(builder.name)) {}
 
 void Pool::Initialize() {
-    if (type == PoolType::Single)
-        InitializeAsSingleTypePool();
-    else
-        InitializeAsMultiTypePool();
+    if (type == PoolType::Single) InitializeAsSingleTypePool();
+    else InitializeAsMultiTypePool();
 }
 
 void Pool::InitializeAsSingleTypePool() {
@@ -129,7 +127,8 @@ engine::GameObject* Pool::AddObjectToPoolMultiType(int poolIndex, const std::str
         throw std::out_of_range("Pool: template index out of range");
     auto slot = static_cast<std::size_t>(poolIndex);
     // Called before Initialize, the lists do not exist yet.
-    if (multiPooledObjects.size() < multiPoolTemplatesList.size()) multiPooledObjects.resize(multiPoolTemplatesList.size());
+    if (multiPooledObjects.size() < multiPoolTemplatesList.size())
+        multiPooledObjects.resize(multiPoolTemplatesList.size());
     engine::GameObject* object = SpawnCopy(multiPoolTemplatesList[slot].objectTemplate, nameAddition);
     if (!object) return nullptr;
     multiPooledObjects[slot].emplace_back(object);
@@ -187,10 +186,8 @@ void Pool::RecalculateWeights() {
     int remaining = 100;
     int unlocked = 0;
     for (const auto& entry : multiPoolTemplatesList) {
-        if (entry.isWeightLocked)
-            remaining -= entry.weight;
-        else
-            ++unlocked;
+        if (entry.isWeightLocked) remaining -= entry.weight;
+        else ++unlocked;
     }
     if (unlocked < 1) return;
     // Locked weights above 100 leave nothing to share (rather than negative weights).

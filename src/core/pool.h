@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/pooled_object_settings.h"
-#include "engine/scene/game_object.h"
 #include "engine/base/object.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/template.h"
 
 namespace Velnora {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
 #include "engine/base/statics.h"
+#include "engine/scene/engine.h"
 
 namespace Velnora {
 
@@ -61,9 +61,7 @@ Pool* PoolManager::GetPoolByName(const std::string& poolName) {
     return found == instance->poolsDictionary.end() ? nullptr : found->second;
 }
 
-bool PoolManager::PoolExists(const std::string& name) {
-    return instance && instance->poolsDictionary.contains(name);
-}
+bool PoolManager::PoolExists(const std::string& name) { return instance && instance->poolsDictionary.contains(name); }
 
 void PoolManager::DestroyPool(Pool* pool) {
     if (!pool) return;

@@ -39,7 +39,7 @@ public:
     engine::Transform* objectsContainer = nullptr;  // not used by any operation
     std::vector<std::unique_ptr<Pool>> poolsList;
     std::unordered_map<std::string, Pool*> poolsDictionary;
-    bool isInited = false;  // not used by any operation
+    bool isInited = false;        // not used by any operation
     int spawnedObjectAmount = 0;  // copies created so far by all pools
     PoolManagerCache cache;
     std::string currentCacheId;

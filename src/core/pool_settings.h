@@ -24,8 +24,8 @@ struct PoolSettings {
     Pool::PoolType type = Pool::PoolType::Single;
     engine::TemplateRef singlePoolTemplate;
     std::vector<Pool::MultiPoolTemplate> multiPoolTemplatesList;
-    int size = 10;                                 // copies per template created at initialisation
-    bool autoSizeIncrement = true;                 // may grow on demand
+    int size = 10;                                  // copies per template created at initialisation
+    bool autoSizeIncrement = true;                  // may grow on demand
     engine::Transform* objectsContainer = nullptr;  // parent of the copies; none: the scene root
 };
 

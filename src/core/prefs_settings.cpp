@@ -9,10 +9,10 @@
 #include <optional>
 #include <type_traits>
 
-#include "engine/platform/content.h"
 #include "engine/base/log.h"
-#include "engine/platform/prefs.h"
 #include "engine/base/statics.h"
+#include "engine/platform/content.h"
+#include "engine/platform/prefs.h"
 
 namespace Velnora {
 namespace {
@@ -166,8 +166,7 @@ std::string_view ToString(FieldType type) {
     return position < FIELD_TYPE_NAMES.size() ? FIELD_TYPE_NAMES[position] : "unknown type";
 }
 
-SettingsTypeError::SettingsTypeError()
-    : std::logic_error(std::string(PrefsSettings::INCORRECT_TYPE_ERROR_MESSAGE)) {}
+SettingsTypeError::SettingsTypeError() : std::logic_error(std::string(PrefsSettings::INCORRECT_TYPE_ERROR_MESSAGE)) {}
 
 const std::string& PrefsSettings::EntryName(Key key) {
     static const std::array<std::string, KEY_COUNT> names = [] {
@@ -366,8 +365,7 @@ DateTime DateTimeFromText(std::string_view text) {
     };
     int year = number(0, 4), month = number(5, 2), day = number(8, 2);
     int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
-        NotADateTime(text);
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59) NotADateTime(text);
     std::tm local{};
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;

@@ -1,5 +1,4 @@
 #pragma once
-#include "core/data_asset.h"
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -8,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "core/data_asset.h"
 
 namespace engine {
 class ContentNode;

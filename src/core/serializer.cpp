@@ -8,10 +8,10 @@
 #include <limits>
 #include <system_error>
 
-#include "engine/platform/application.h"
-#include "engine/platform/files.h"
 #include "engine/base/log.h"
 #include "engine/base/statics.h"
+#include "engine/platform/application.h"
+#include "engine/platform/files.h"
 
 namespace Velnora {
 
@@ -170,7 +170,9 @@ void BinaryReader::Get(bool& value) {
     value = byte == 1;
 }
 
-void BinaryReader::Get(std::int32_t& value) { value = static_cast<std::int32_t>(static_cast<std::uint32_t>(Little(4))); }
+void BinaryReader::Get(std::int32_t& value) {
+    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(Little(4)));
+}
 void BinaryReader::Get(std::int64_t& value) { value = static_cast<std::int64_t>(Little(8)); }
 void BinaryReader::Get(float& value) { value = std::bit_cast<float>(static_cast<std::uint32_t>(Little(4))); }
 void BinaryReader::Get(double& value) { value = std::bit_cast<double>(Little(8)); }

@@ -63,7 +63,16 @@ namespace serialization {
 // A field carries its size, so a reader skips fields it does not know. Every length and count is
 // checked against the bytes that are left before it is used, so a damaged file can make us neither
 // read past its end nor allocate more than a small multiple of its size.
-enum class Tag : std::uint8_t { Bool = 1, Int32 = 2, Int64 = 3, Float = 4, Double = 5, String = 6, List = 7, Record = 8 };
+enum class Tag : std::uint8_t {
+    Bool = 1,
+    Int32 = 2,
+    Int64 = 3,
+    Float = 4,
+    Double = 5,
+    String = 6,
+    List = 7,
+    Record = 8
+};
 
 // "bool", "int32", ... : how messages name a kind, and the element name of a list item in XML.
 std::string TagName(Tag tag);
@@ -270,7 +279,8 @@ void ReadBinary(BinaryReader& reader, T& value) {
     } else if constexpr (SerializableRecord<T>) {
         std::string type;
         reader.Get(type);
-        if (type != T::TYPE_NAME) reader.Fail("expected a " + std::string(T::TYPE_NAME) + " record, found \"" + type + "\"");
+        if (type != T::TYPE_NAME)
+            reader.Fail("expected a " + std::string(T::TYPE_NAME) + " record, found \"" + type + "\"");
         std::uint32_t count = reader.GetCount();
         for (std::uint32_t i = 0; i < count; ++i) {
             std::string name;

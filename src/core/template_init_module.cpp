@@ -1,8 +1,8 @@
 #include "core/template_init_module.h"
 
 #include "core/initialiser.h"
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
+#include "engine/scene/engine.h"
 
 namespace Velnora {
 

@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
 #include "engine/base/statics.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/time.h"
 
 namespace Velnora {
@@ -99,7 +99,8 @@ void AllocateSlots(TweenLoop& loop, int length) {
     const auto size = static_cast<std::size_t>(std::max({length, loop.tweensCount, 0}));
     std::vector<std::shared_ptr<TweenCase>> slots;
     slots.reserve(size);
-    for (std::int32_t i = 0; i < loop.tweensCount; ++i) slots.push_back(std::move(loop.tweens[static_cast<std::size_t>(i)]));
+    for (std::int32_t i = 0; i < loop.tweensCount; ++i)
+        slots.push_back(std::move(loop.tweens[static_cast<std::size_t>(i)]));
     slots.resize(size);
     loop.tweens = std::move(slots);
 }
@@ -209,9 +210,9 @@ void Tween::AddTween(std::shared_ptr<TweenCase> tween, TweenType tweenType) {
         const std::size_t size = loop->tweens.size() + SLOTS_STEP;
         loop->tweens.reserve(size);
         loop->tweens.resize(size);
-        engine::Log::Warning(std::string("[Tween]: The amount of the tweens (") + LOOP_NAMES[static_cast<std::size_t>(tweenType)] +
-                             ") was adjusted. Current size - " + std::to_string(size) +
-                             ". Change the default amount to prevent performance leak!");
+        engine::Log::Warning(std::string("[Tween]: The amount of the tweens (") +
+                             LOOP_NAMES[static_cast<std::size_t>(tweenType)] + ") was adjusted. Current size - " +
+                             std::to_string(size) + ". Change the default amount to prevent performance leak!");
     }
     Reorganize(*loop);
 
@@ -288,7 +289,9 @@ void Tween::EndTweenCaseCollection() {
 
 engine::RoutineHandle Tween::InvokeRoutine(engine::Routine routine) {
     if (Tween* host = instance.Get()) return host->StartRoutine(std::move(routine));
-    engine::Log::Error("[Tween]: No tween host to run the routine on: the tween module must come before every module that starts routines.");
+    engine::Log::Error(
+        "[Tween]: No tween host to run the routine on: the tween module must come before every module that starts "
+        "routines.");
     return {};
 }
 
@@ -313,7 +316,9 @@ std::shared_ptr<TweenCaseNextFrame> Tween::NextFrame(TweenCallback callback, int
                                                      TweenType updateMethod) {
     std::shared_ptr<TweenCaseNextFrame> tween;
     switch (updateMethod) {
-        case TweenType::Update: tween = std::make_shared<TweenCaseUpdateNextFrame>(std::move(callback), framesOffset); break;
+        case TweenType::Update:
+            tween = std::make_shared<TweenCaseUpdateNextFrame>(std::move(callback), framesOffset);
+            break;
         case TweenType::PhysicsUpdate:
             tween = std::make_shared<TweenCasePhysicsUpdateNextFrame>(std::move(callback), framesOffset);
             break;

@@ -8,8 +8,8 @@
 #include "core/ease.h"
 #include "engine/base/color.h"
 #include "engine/base/event.h"
-#include "engine/scene/game_object.h"
 #include "engine/base/object.h"
+#include "engine/scene/game_object.h"
 
 namespace Velnora {
 

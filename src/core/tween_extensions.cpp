@@ -31,10 +31,10 @@ std::shared_ptr<TweenCaseTransfomPushScale> DOPushScale(engine::Transform& targe
                                                         float secondScaleTime, Ease::Type firstScaleEasing,
                                                         Ease::Type secondScaleEasing, bool unscaledTime,
                                                         TweenType tweenType) {
-    return Tween::Launch(std::make_shared<TweenCaseTransfomPushScale>(target, firstScale, secondScale, firstScaleTime,
-                                                                       secondScaleTime, firstScaleEasing,
-                                                                       secondScaleEasing),
-                         firstScaleTime + secondScaleTime, unscaledTime, tweenType);
+    return Tween::Launch(
+        std::make_shared<TweenCaseTransfomPushScale>(target, firstScale, secondScale, firstScaleTime, secondScaleTime,
+                                                     firstScaleEasing, secondScaleEasing),
+        firstScaleTime + secondScaleTime, unscaledTime, tweenType);
 }
 
 std::shared_ptr<TweenCaseRectAnchoredPosition> DOAnchoredPosition(engine::RectTransform& target, glm::vec3 resultValue,

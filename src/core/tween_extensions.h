@@ -6,12 +6,12 @@
 #include "core/ease.h"
 #include "core/tween_case.h"
 #include "core/tween_target_cases.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/base/color.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/scene/transform.h"
 
 // Tweens on scene objects and UI elements. Each reads the start value from the target now, starts
 // at once and runs only while the target exists; `time` is the duration in seconds.
@@ -28,13 +28,10 @@ std::shared_ptr<TweenCaseTransfomScale> DOScale(engine::Transform& target, glm::
 std::shared_ptr<TweenCaseTransfomScale> DOScale(engine::Transform& target, float resultValue, float time,
                                                 bool unscaledTime = false, TweenType tweenType = TweenType::Update);
 // Scales to firstScale over firstScaleTime, then to secondScale over secondScaleTime.
-std::shared_ptr<TweenCaseTransfomPushScale> DOPushScale(engine::Transform& target, glm::vec3 firstScale,
-                                                        glm::vec3 secondScale, float firstScaleTime,
-                                                        float secondScaleTime,
-                                                        Ease::Type firstScaleEasing = Ease::Type::Linear,
-                                                        Ease::Type secondScaleEasing = Ease::Type::Linear,
-                                                        bool unscaledTime = false,
-                                                        TweenType tweenType = TweenType::Update);
+std::shared_ptr<TweenCaseTransfomPushScale> DOPushScale(
+    engine::Transform& target, glm::vec3 firstScale, glm::vec3 secondScale, float firstScaleTime, float secondScaleTime,
+    Ease::Type firstScaleEasing = Ease::Type::Linear, Ease::Type secondScaleEasing = Ease::Type::Linear,
+    bool unscaledTime = false, TweenType tweenType = TweenType::Update);
 // Moves the anchored position to the x and y of resultValue.
 std::shared_ptr<TweenCaseRectAnchoredPosition> DOAnchoredPosition(engine::RectTransform& target, glm::vec3 resultValue,
                                                                   float time, bool unscaledTime = false,

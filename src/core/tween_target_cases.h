@@ -4,13 +4,13 @@
 
 #include "core/ease.h"
 #include "core/tween_case.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/base/color.h"
-#include "engine/ui/image.h"
 #include "engine/base/object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/scene/transform.h"
 
 namespace Velnora {
 
@@ -28,10 +28,7 @@ template <class Target, class Value>
 class TweenCaseFunction : public TweenCase {
 public:
     TweenCaseFunction(Target& target, Value from, Value to)
-        : tweenObject(&target),
-          startValue(from),
-          resultValue(to),
-          targetLifetime(tween_detail::Lifetime(target)) {
+        : tweenObject(&target), startValue(from), resultValue(to), targetLifetime(tween_detail::Lifetime(target)) {
         parentObject = &target.GetGameObject();
         hasTarget = true;
     }
@@ -87,8 +84,7 @@ public:
 // All four channels of an image's colour.
 class TweenCaseImageColor final : public TweenCaseFunction<engine::Image, engine::Color> {
 public:
-    TweenCaseImageColor(engine::Image& target, engine::Color to)
-        : TweenCaseFunction(target, target.GetColor(), to) {}
+    TweenCaseImageColor(engine::Image& target, engine::Color to) : TweenCaseFunction(target, target.GetColor(), to) {}
     void Invoke(float) override { tweenObject->SetColor(Current()); }
     void DefaultComplete() override { tweenObject->SetColor(resultValue); }
 };
@@ -116,8 +112,7 @@ using TweenCaseTextFade = TweenCaseGraphicFade<engine::Text>;
 // The opacity of a UI group.
 class TweenCaseCanvasGroupFade final : public TweenCaseFunction<engine::CanvasGroup, float> {
 public:
-    TweenCaseCanvasGroupFade(engine::CanvasGroup& target, float to)
-        : TweenCaseFunction(target, target.Alpha(), to) {}
+    TweenCaseCanvasGroupFade(engine::CanvasGroup& target, float to) : TweenCaseFunction(target, target.Alpha(), to) {}
     void Invoke(float) override { tweenObject->SetAlpha(Current()); }
     void DefaultComplete() override { tweenObject->SetAlpha(resultValue); }
 };

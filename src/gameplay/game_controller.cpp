@@ -6,10 +6,10 @@
 
 #include "ads/ads_manager.h"
 #include "core/prefs_settings.h"
-#include "engine/platform/application.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/statics.h"
+#include "engine/platform/application.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_objects_spawner.h"
 #include "gameplay/level_pool_handler.h"
@@ -177,8 +177,7 @@ void GameController::NextLevel(bool withTransition) {
 
 void GameController::CalculateNextLevel(bool withTransition) {
     std::int32_t counter = CurrentLevelId();
-    if (counter < std::numeric_limits<std::int32_t>::max())
-        ++counter;
+    if (counter < std::numeric_limits<std::int32_t>::max()) ++counter;
     else
         engine::Log::Warning("[GameController]: the level counter is at its top; it stays at " +
                              std::to_string(counter));
@@ -284,13 +283,13 @@ void GameController::Start() {
     instance = this;
     turnsAfterRewardVideo = TURNS_BEFORE_INTERSTITIAL;  // the first level change may show an interstitial
     if (StoreController::IsInitialized()) {
-        characterSkinProduct = dynamic_cast<CarSkinProduct*>(StoreController::GetSelectedProduct(StoreProductType::CharacterSkin));
-        environmentSkinProduct =
-            dynamic_cast<::EnvironmentSkinProduct*>(StoreController::GetSelectedProduct(StoreProductType::EnvironmentSkin));
+        characterSkinProduct =
+            dynamic_cast<CarSkinProduct*>(StoreController::GetSelectedProduct(StoreProductType::CharacterSkin));
+        environmentSkinProduct = dynamic_cast<::EnvironmentSkinProduct*>(
+            StoreController::GetSelectedProduct(StoreProductType::EnvironmentSkin));
     }
     // The settings mirror the skins applied (the cloud save sends them from there).
-    if (characterSkinProduct && CarsSkinId() != characterSkinProduct->ID())
-        SetCarsSkinId(characterSkinProduct->ID());
+    if (characterSkinProduct && CarsSkinId() != characterSkinProduct->ID()) SetCarsSkinId(characterSkinProduct->ID());
     if (environmentSkinProduct && EnvironmentSkinId() != environmentSkinProduct->ID())
         SetEnvironmentSkinId(environmentSkinProduct->ID());
     LevelController::Init();
@@ -317,4 +316,3 @@ void GameController::OnDisable() {
 void GameController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
-

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/scene/component.h"
 #include "engine/base/event.h"
+#include "engine/scene/component.h"
 
 namespace Velnora {
 class LevelDatabase;

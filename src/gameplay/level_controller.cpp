@@ -3,10 +3,10 @@
 #include <glm/geometric.hpp>
 
 #include "core/tween.h"
-#include "engine/scene/engine.h"
-#include "engine/scene/game_object.h"
 #include "engine/base/log.h"
 #include "engine/base/statics.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_objects_spawner.h"
 #include "gameplay/level_pool_handler.h"
@@ -174,10 +174,8 @@ void LevelController::DestroyLevel() {
 void LevelController::ResetEnvironment() {
     EnvironmentController* replacement = InstantiateEnvironment();
     if (!replacement) return;
-    if (environment && (GameController::WinStage() || GameController::StartStage()))
-        replacement->Init(*environment);
-    else if (currentLevel)
-        replacement->Init(*currentLevel, false);
+    if (environment && (GameController::WinStage() || GameController::StartStage())) replacement->Init(*environment);
+    else if (currentLevel) replacement->Init(*currentLevel, false);
     if (environment) engine::Destroy(&environment->GetGameObject());
     environment = replacement;
 }
@@ -194,8 +192,8 @@ bool LevelController::IsOtherFinishingMovableClose(const MovableController& curr
         const float currentToFinish = glm::distance(current.Position(), finish);
         const float otherToFinish = glm::distance(other->Position(), finish);
         if (currentToFinish > otherToFinish + CarLength(*other)) continue;  // the other car is well ahead
-        const int margin = (current.Data()->MovableObject()->Size().y + other->Data()->MovableObject()->Size().y) / 2 +
-                           FINISH_GAP;
+        const int margin =
+            (current.Data()->MovableObject()->Size().y + other->Data()->MovableObject()->Size().y) / 2 + FINISH_GAP;
         if (glm::distance(other->Position(), current.Position()) < static_cast<float>(margin)) return true;
     }
     return false;

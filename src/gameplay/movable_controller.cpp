@@ -7,12 +7,12 @@
 
 #include "core/tween.h"
 #include "core/tween_extensions.h"
+#include "engine/base/statics.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/base/statics.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "gameplay/level_controller.h"
@@ -114,7 +114,8 @@ void MovableController::Init(const State& state, const Velnora::MovableObjectDat
 }
 
 MovableController::State MovableController::CreateState() const {
-    return {Position(), Euler(), speed, offset, movementDirection, isMoving, isFinishing, isMovingBackwards, finishSnap};
+    return {Position(),  Euler(),           speed,     offset, movementDirection, isMoving,
+            isFinishing, isMovingBackwards, finishSnap};
 }
 
 void MovableController::TryMove(glm::vec2 delta) {
@@ -146,7 +147,8 @@ void MovableController::OnCollisionEnter(const engine::Collision& collision) {
         if (auto* obstacle = collision.gameObject->GetComponentInParent<ObstacleController>();
             obstacle && !obstacle->IsTilting())
             obstacle->Collide(movementDirection);
-    } else if (!collision.collider || !collision.collider->GetGameObject().CompareTag(SceneContract::WORLD_SPACE_BUTTON_TAG)) {
+    } else if (!collision.collider ||
+               !collision.collider->GetGameObject().CompareTag(SceneContract::WORLD_SPACE_BUTTON_TAG)) {
         if (auto* car = collision.gameObject->GetComponentInParent<MovableController>();
             car && car != this && !car->IsTilting() && !car->IsMoving())
             car->Collide(movementDirection);
@@ -209,8 +211,7 @@ void MovableController::Collide(glm::vec3 direction) {
     if (collidablePart)
         StartRoutine(CollisionWobble(GetTransform(), *collidablePart, direction.z * a, direction.x * b, 90.0f,
                                      {0.0f, 90.0f, 0.0f}, isTilting));
-    else
-        isTilting = false;
+    else isTilting = false;
 }
 
 void MovableController::SetInteractable(bool interactable) {
@@ -287,10 +288,8 @@ engine::Routine MovableController::MoveToFinish(FinishSnap snap) {
     }
     if (snap.stage <= Stage::ROTATING) {
         finishSnap.Save(Stage::ROTATING, Position(), Euler());
-        if (isMovingBackwards)
-            co_await BeckwardsCircle();
-        else
-            co_await MoveInCircle();
+        if (isMovingBackwards) co_await BeckwardsCircle();
+        else co_await MoveInCircle();
     }
     if (snap.stage <= Stage::FINISHING) {
         finishSnap.Save(Stage::FINISHING, Position(), Euler());
@@ -406,13 +405,13 @@ glm::quat MovableController::Rotation() const { return GetTransform().Rotation()
 void MovableController::SetRotation(glm::quat rotation) { GetTransform().SetRotation(rotation); }
 
 float MovableController::CarLength() const { return data ? static_cast<float>(data->MovableObject()->Size().y) : 0.0f; }
-glm::vec3 MovableController::ForwardPosition() const { return Position() + GetTransform().Forward() * CarLength() * 0.5f; }
+glm::vec3 MovableController::ForwardPosition() const {
+    return Position() + GetTransform().Forward() * CarLength() * 0.5f;
+}
 glm::vec3 MovableController::BackPosition() const { return Position() - GetTransform().Forward() * CarLength() * 0.5f; }
 
 engine::Transform* MovableController::Road() const {
     engine::GameObject* object = road.Get();
     return object ? &object->GetTransform() : nullptr;
 }
-void MovableController::SetRoad(engine::Transform* value) {
-    road = value ? &value->GetGameObject() : nullptr;
-}
+void MovableController::SetRoad(engine::Transform* value) { road = value ? &value->GetGameObject() : nullptr; }

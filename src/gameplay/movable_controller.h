@@ -4,9 +4,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/scene/component.h"
-#include "engine/render/material.h"
 #include "engine/base/object.h"
+#include "engine/render/material.h"
+#include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "gameplay/exit_route.h"
 #include "level/movable_object_data.h"
@@ -55,10 +55,10 @@ public:
     static const Velnora::Level* CurrentLevel();
 
     // Set on the car template.
-    float acceleration = 40.0f;  // units per second squared
-    float maxSpeed = 20.0f;      // units per second
-    engine::MeshRenderer* movableRenderer = nullptr;  // carries the shine and grey-out; tells if on screen
-    engine::Transform* collidablePart = nullptr;      // the body that wobbles; rests at a yaw of 90
+    float acceleration = 40.0f;                         // units per second squared
+    float maxSpeed = 20.0f;                             // units per second
+    engine::MeshRenderer* movableRenderer = nullptr;    // carries the shine and grey-out; tells if on screen
+    engine::Transform* collidablePart = nullptr;        // the body that wobbles; rests at a yaw of 90
     engine::ParticleSystem* exhaustParticle = nullptr;  // while driving out
     engine::ParticleSystem* hitParticle = nullptr;      // at the bumper that hit
 

@@ -4,7 +4,8 @@
 #include "gameplay/exit_route.h"
 
 const int ObstacleCollisionAnimation::collidedId = engine::Animator::StringToHash("Collided Trigger");
-const int ObstacleCollisionAnimation::collided90DegreesId = engine::Animator::StringToHash("Collided 90 Degrees Trigger");
+const int ObstacleCollisionAnimation::collided90DegreesId =
+    engine::Animator::StringToHash("Collided 90 Degrees Trigger");
 const int ObstacleCollisionAnimation::collided180DegreesId =
     engine::Animator::StringToHash("Collided 180 Degrees Trigger");
 const int ObstacleCollisionAnimation::collided270DegreesId =
@@ -15,12 +16,8 @@ void ObstacleCollisionAnimation::Awake() { animator = GetComponent<engine::Anima
 void ObstacleCollisionAnimation::Collide(glm::vec3 direction) {
     if (!animator) return;
     using ExitRoute::SameDirection;
-    if (SameDirection(direction, {0, 0, -1}))
-        animator->SetTrigger(collided180DegreesId);
-    else if (SameDirection(direction, {0, 0, 1}))
-        animator->SetTrigger(collidedId);
-    else if (SameDirection(direction, {-1, 0, 0}))
-        animator->SetTrigger(collided90DegreesId);
-    else if (SameDirection(direction, {1, 0, 0}))
-        animator->SetTrigger(collided270DegreesId);
+    if (SameDirection(direction, {0, 0, -1})) animator->SetTrigger(collided180DegreesId);
+    else if (SameDirection(direction, {0, 0, 1})) animator->SetTrigger(collidedId);
+    else if (SameDirection(direction, {-1, 0, 0})) animator->SetTrigger(collided90DegreesId);
+    else if (SameDirection(direction, {1, 0, 0})) animator->SetTrigger(collided270DegreesId);
 }

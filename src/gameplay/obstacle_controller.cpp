@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/tween_extensions.h"
-#include "engine/physics/box_collider.h"
 #include "engine/base/log.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
@@ -63,8 +63,7 @@ void ObstacleController::Init(const Velnora::ObstacleData& obstacleData) {
     if (movementRoutine) StopRoutine(movementRoutine);
     movementRoutine = {};
     if (isMoving && !movementData.empty()) {
-        if (movablePart && blockingCollider)
-            movementRoutine = StartRoutine(MovementCycle());
+        if (movablePart && blockingCollider) movementRoutine = StartRoutine(MovementCycle());
         else
             engine::Log::Warning("[ObstacleController]: a moving obstacle needs its moving part and blocking collider");
     }
@@ -77,15 +76,17 @@ void ObstacleController::Collide(glm::vec3 direction) {
     const float a = IsYaw(euler.y, 90) || IsYaw(euler.y, 270) ? 1.0f : -1.0f;
     const float b = IsYaw(euler.y, 180) || IsYaw(euler.y, 0) || IsYaw(euler.y, 360) ? 1.0f : -1.0f;
     // The side that was hit, as the yaw of the car's travel.
-    const float hitYaw = direction.x == 1.0f ? 90.0f : direction.x == -1.0f ? 270.0f : direction.z == 1.0f ? 0.0f : 180.0f;
+    const float hitYaw = direction.x == 1.0f    ? 90.0f
+                         : direction.x == -1.0f ? 270.0f
+                         : direction.z == 1.0f  ? 0.0f
+                                                : 180.0f;
     if (collisionAnimation)
         collisionAnimation->Collide(engine::QuatFromEuler(glm::vec3(0, hitYaw, 0) - euler) * glm::vec3(0, 0, -1));
     if (collisionParticle) collisionParticle->Collide({0, hitYaw, 0});
     if (collidablePart)
         StartRoutine(CollisionWobble(GetTransform(), *collidablePart, direction.z * a, direction.x * b, 180.0f,
                                      glm::vec3(0.0f), isTilting));
-    else
-        isTilting = false;
+    else isTilting = false;
 }
 
 void ObstacleController::Disable() {

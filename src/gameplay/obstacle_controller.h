@@ -18,8 +18,8 @@ class ObstacleCollisionParticle;
 // obstacle blocks cars during and after the step.
 struct MovementData {
     Velnora::Ease::Type easeFunction = Velnora::Ease::Type::Linear;
-    float duration = 0.0f;       // seconds
-    glm::vec3 position{0.0f};    // target local position of the moving part
+    float duration = 0.0f;        // seconds
+    glm::vec3 position{0.0f};     // target local position of the moving part
     bool isInteractable = false;  // the blocking collider is enabled
 
     Velnora::Ease::Type EaseFunction() const { return easeFunction; }
@@ -40,7 +40,7 @@ engine::Routine CollisionWobble(const engine::Transform& owner, engine::Transfor
 class ObstacleController : public engine::Component {
 public:
     // Set on the obstacle template.
-    engine::Transform* collidablePart = nullptr;  // the body that wobbles; rests at (0, 0, 0)
+    engine::Transform* collidablePart = nullptr;               // the body that wobbles; rests at (0, 0, 0)
     ObstacleCollisionAnimation* collisionAnimation = nullptr;  // optional
     ObstacleCollisionParticle* collisionParticle = nullptr;    // optional
     bool isMoving = false;

@@ -6,10 +6,10 @@
 namespace SceneContract {
 
 // Physics layers.
-inline constexpr int CARS_LAYER = 8;                 // car colliders, found by the swipe ray
-inline constexpr int OBSTACLES_LAYER = 9;            // obstacle colliders, which a car bumps against
+inline constexpr int CARS_LAYER = 8;                  // car colliders, found by the swipe ray
+inline constexpr int OBSTACLES_LAYER = 9;             // obstacle colliders, which a car bumps against
 inline constexpr int WORLD_SPACE_BUTTONS_LAYER = 10;  // buttons standing in the 3D scene
-inline constexpr int PROPS_LAYER = 13;               // scenery that reacts to a tap
+inline constexpr int PROPS_LAYER = 13;                // scenery that reacts to a tap
 
 inline constexpr int CARS_LAYER_MASK = 1 << CARS_LAYER;                                // 256
 inline constexpr int WORLD_SPACE_BUTTONS_LAYER_MASK = 1 << WORLD_SPACE_BUTTONS_LAYER;  // 1024

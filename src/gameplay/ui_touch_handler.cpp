@@ -2,14 +2,14 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/render/camera.h"
-#include "engine/physics/collider.h"
+#include "engine/base/statics.h"
 #include "engine/input/event_handlers.h"
 #include "engine/input/execute_events.h"
-#include "engine/scene/game_object.h"
-#include "engine/physics/physics.h"
 #include "engine/input/pointer_event_data.h"
-#include "engine/base/statics.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/movable_controller.h"
@@ -68,7 +68,8 @@ void UITouchHandler::OnPointerDown(engine::PointerEventData& eventData) {
     if (!enabled) return;
     engine::RaycastHit hit;
     if (GameController::WinStage()) {
-        if (CastScreenRay(eventData.position, engine::Physics::MAX_RAY_DISTANCE, SceneContract::WORLD_SPACE_BUTTONS_LAYER_MASK, hit) &&
+        if (CastScreenRay(eventData.position, engine::Physics::MAX_RAY_DISTANCE,
+                          SceneContract::WORLD_SPACE_BUTTONS_LAYER_MASK, hit) &&
             hit.gameObject->CompareTag(SceneContract::WORLD_SPACE_BUTTON_TAG)) {
             engine::BaseEventData submit;
             engine::ExecuteEvents::Execute(hit.gameObject, submit, &engine::ISubmitHandler::OnSubmit);

@@ -1,9 +1,9 @@
 #pragma once
 #include <glm/vec2.hpp>
 
-#include "engine/scene/component.h"
-#include "engine/input/event_handlers.h"
 #include "engine/base/object.h"
+#include "engine/input/event_handlers.h"
+#include "engine/scene/component.h"
 
 class MovableController;
 

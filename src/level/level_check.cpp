@@ -15,7 +15,8 @@ namespace {
 
 class Checker {
 public:
-    Checker(const engine::ContentNode& content, const LevelDatabase& catalogue) : content_(content), catalogue_(catalogue) {}
+    Checker(const engine::ContentNode& content, const LevelDatabase& catalogue)
+        : content_(content), catalogue_(catalogue) {}
 
     std::vector<engine::ContentError> Run() {
         Try([&] {
@@ -57,11 +58,13 @@ private:
                 footprint = kind->Size();
                 return;
             }
-            const bool otherFamily = car ? catalogue_.FindObstacle(name) != nullptr : catalogue_.FindMovableObject(name) != nullptr;
-            entry.Fail("element", otherFamily ? "\"" + name + "\" is " + (car ? "an obstacle kind, not a car kind"
-                                                                               : "a car kind, not an obstacle kind")
-                                              : std::string("no ") + (car ? "car" : "obstacle") + " kind is called \"" +
-                                                    name + "\" in the catalogue");
+            const bool otherFamily =
+                car ? catalogue_.FindObstacle(name) != nullptr : catalogue_.FindMovableObject(name) != nullptr;
+            entry.Fail("element",
+                       otherFamily ? "\"" + name + "\" is " +
+                                         (car ? "an obstacle kind, not a car kind" : "a car kind, not an obstacle kind")
+                                   : std::string("no ") + (car ? "car" : "obstacle") + " kind is called \"" + name +
+                                         "\" in the catalogue");
         });
         Try([&] { position = ReadGridPair(entry, "position"); });
         Try([&] {
@@ -100,7 +103,8 @@ private:
 
 }  // namespace
 
-std::vector<engine::ContentError> CheckLevelContent(const engine::ContentNode& content, const LevelDatabase& catalogue) {
+std::vector<engine::ContentError> CheckLevelContent(const engine::ContentNode& content,
+                                                    const LevelDatabase& catalogue) {
     return Checker(content, catalogue).Run();
 }
 

@@ -59,10 +59,8 @@ LevelSolution SolveLevel(const Velnora::Level& level) {
         for (int car : waiting) {
             glm::ivec2 step = HeadingStep(cars[static_cast<std::size_t>(car)].angle);
             const auto& cells = carCells[static_cast<std::size_t>(car)];
-            if (LaneIsFree(grid, cells, step, car))
-                leaving.emplace_back(car, true);
-            else if (LaneIsFree(grid, cells, -step, car))
-                leaving.emplace_back(car, false);
+            if (LaneIsFree(grid, cells, step, car)) leaving.emplace_back(car, true);
+            else if (LaneIsFree(grid, cells, -step, car)) leaving.emplace_back(car, false);
         }
         if (leaving.empty()) break;
         for (auto [car, forwards] : leaving) {

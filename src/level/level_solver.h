@@ -9,10 +9,10 @@ class Level;
 // no car and no obstacle stands between it and the edge of the lot. (The player's full set of
 // moves, with cars slid partway and barriers that open, is SolveSwipes in swipe_solver.h.)
 struct LevelSolution {
-    std::vector<int> order;     // indices into the level's MovableObjects(), in an order that clears the lot
+    std::vector<int> order;      // indices into the level's MovableObjects(), in an order that clears the lot
     std::vector<bool> forwards;  // forwards[k]: car order[k] leaves driving forwards (else backwards)
-    int waves = 0;           // rounds in which every free car leaves at once; 1: no car has to wait
-    std::vector<int> stuck;  // cars that can never leave
+    int waves = 0;               // rounds in which every free car leaves at once; 1: no car has to wait
+    std::vector<int> stuck;      // cars that can never leave
 
     bool Solvable() const { return stuck.empty(); }
 };

@@ -70,7 +70,8 @@ std::vector<std::vector<int>> LaneCars(const Lot& lot) {
         const Lot::Car& c = lot.GetCar(car);
         for (glm::ivec2 cell : c.cells)
             for (int sign : {1, -1})
-                for (glm::ivec2 at = cell; at.x >= 0 && at.y >= 0 && at.x < size.x && at.y < size.y; at += c.step * sign)
+                for (glm::ivec2 at = cell; at.x >= 0 && at.y >= 0 && at.x < size.x && at.y < size.y;
+                     at += c.step * sign)
                     cells.insert(at.y * size.x + at.x);
         for (int cell : cells) lanes[static_cast<std::size_t>(cell)].push_back(car);
     }
@@ -427,7 +428,9 @@ int SwipeRounds(const Lot& lot, const Lot::State& from, const std::vector<Swipe>
     const glm::ivec2 size = lot.Size();
     std::vector<int> changedIn(static_cast<std::size_t>(size.x) * size.y, 0);  // per cell: latest round that changed it
     const auto index = [&](glm::ivec2 cell) { return static_cast<std::size_t>(cell.y) * size.x + cell.x; };
-    const auto inside = [&](glm::ivec2 cell) { return cell.x >= 0 && cell.y >= 0 && cell.x < size.x && cell.y < size.y; };
+    const auto inside = [&](glm::ivec2 cell) {
+        return cell.x >= 0 && cell.y >= 0 && cell.x < size.x && cell.y < size.y;
+    };
     Lot::State state = from;
     int rounds = 0;
     for (const Swipe& swipe : swipes) {

@@ -91,7 +91,8 @@ public:
 private:
     bool Inside(glm::ivec2 cell) const { return cell.x >= 0 && cell.y >= 0 && cell.x < size_.x && cell.y < size_.y; }
     std::size_t Index(glm::ivec2 cell) const { return static_cast<std::size_t>(cell.y) * size_.x + cell.x; }
-    void Build(const std::vector<std::vector<glm::ivec2>>& blocking, const std::vector<std::vector<glm::ivec2>>& barriers);
+    void Build(const std::vector<std::vector<glm::ivec2>>& blocking,
+               const std::vector<std::vector<glm::ivec2>>& barriers);
 
     glm::ivec2 size_;
     std::vector<Car> cars_;
@@ -111,9 +112,9 @@ struct SwipeSolution {
     bool shortest = false;    // no sequence of fewer swipes clears the lot
     bool unsolvable = false;  // proven: no sequence clears the lot
     std::vector<Swipe> swipes;
-    int slides = 0;           // swipes after which the car is still in the lot
-    int rounds = 0;           // longest chain of swipes in which each needs the one before it
-    int blockedAtStart = 0;   // cars that cannot drive out at the start
+    int slides = 0;          // swipes after which the car is still in the lot
+    int rounds = 0;          // longest chain of swipes in which each needs the one before it
+    int blockedAtStart = 0;  // cars that cannot drive out at the start
     long long statesSearched = 0;
 };
 

@@ -5,8 +5,8 @@
 
 #include "core/tween.h"
 #include "core/tween_extensions.h"
-#include "engine/render/camera.h"
 #include "engine/base/statics.h"
+#include "engine/render/camera.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "gameplay/level_controller.h"

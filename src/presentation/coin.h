@@ -2,9 +2,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/scene/component.h"
 #include "engine/physics/constant_force.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/component.h"
 
 // One physical reward coin: falls, bounces on the floor, then is pulled into the win panel's coin
 // icon and counted there.

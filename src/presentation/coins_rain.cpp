@@ -4,10 +4,10 @@
 
 #include "core/pool.h"
 #include "core/pool_manager.h"
-#include "engine/render/camera.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/statics.h"
+#include "engine/render/camera.h"
 #include "gameplay/level_controller.h"
 #include "level/level.h"
 #include "presentation/camera_controller.h"

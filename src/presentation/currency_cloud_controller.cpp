@@ -4,11 +4,11 @@
 #include "core/pool_settings.h"
 #include "core/tween.h"
 #include "core/tween_extensions.h"
+#include "engine/base/random.h"
+#include "engine/base/statics.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/base/random.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/base/statics.h"
 #include "engine/ui/text.h"
 
 namespace Velnora {
@@ -42,19 +42,17 @@ void ShowFloatingText(engine::Text& label, const glm::vec3& position, const std:
     color.a = 1.0f;
     label.SetColor(color);
     engine::Ref<engine::Text> ref(&label);
-    TweenExtensions::DOScale(transform, 1.0f, LABEL_GROW_DURATION)
-        ->SetEasing(Ease::Type::CubicOut)
-        ->OnComplete([ref] {
-            if (!ref) return;
-            TweenExtensions::DOFade(*ref, 0.0f, LABEL_FADE_DURATION)->SetEasing(Ease::Type::ExpoIn);
-            engine::Transform& labelTransform = ref->GetTransform();
-            TweenExtensions::DOMove(labelTransform, labelTransform.Position() + glm::vec3(0.0f, LABEL_RISE, 0.0f),
-                                    LABEL_FADE_DURATION)
-                ->SetEasing(Ease::Type::QuadIn)
-                ->OnComplete([ref] {
-                    if (ref) ref->GetGameObject().SetActive(false);
-                });
-        });
+    TweenExtensions::DOScale(transform, 1.0f, LABEL_GROW_DURATION)->SetEasing(Ease::Type::CubicOut)->OnComplete([ref] {
+        if (!ref) return;
+        TweenExtensions::DOFade(*ref, 0.0f, LABEL_FADE_DURATION)->SetEasing(Ease::Type::ExpoIn);
+        engine::Transform& labelTransform = ref->GetTransform();
+        TweenExtensions::DOMove(labelTransform, labelTransform.Position() + glm::vec3(0.0f, LABEL_RISE, 0.0f),
+                                LABEL_FADE_DURATION)
+            ->SetEasing(Ease::Type::QuadIn)
+            ->OnComplete([ref] {
+                if (ref) ref->GetGameObject().SetActive(false);
+            });
+    });
 }
 
 void Pulse(engine::RectTransform& target) {

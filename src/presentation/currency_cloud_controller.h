@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "ads/main_thread_event.h"
-#include "engine/ui/canvas.h"
 #include "engine/scene/component.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/scene/template.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 namespace Velnora {

@@ -5,8 +5,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/physics/box_collider.h"
-#include "engine/scene/component.h"
 #include "engine/render/material.h"
+#include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/transform.h"
 

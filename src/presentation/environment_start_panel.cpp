@@ -94,8 +94,10 @@ void EnvironmentStartPanel::FadeOut(float blendDuration) {
 void EnvironmentStartPanel::Init(const EnvironmentStartPanel& refference) {
     const bool active = refference.startCanvas && refference.startCanvas->GetGameObject().ActiveSelf();
     if (startCanvas) startCanvas->GetGameObject().SetActive(active);
-    if (startCanvasRect && refference.startCanvasRect) startCanvasRect->SetSizeDelta(refference.startCanvasRect->SizeDelta());
-    if (startCanvasGroup && refference.startCanvasGroup) startCanvasGroup->SetAlpha(refference.startCanvasGroup->Alpha());
+    if (startCanvasRect && refference.startCanvasRect)
+        startCanvasRect->SetSizeDelta(refference.startCanvasRect->SizeDelta());
+    if (startCanvasGroup && refference.startCanvasGroup)
+        startCanvasGroup->SetAlpha(refference.startCanvasGroup->Alpha());
     SetSize(titleImage, SizeOf(refference.titleImage));
     SetSize(tapToPlayText, SizeOf(refference.tapToPlayText));
     if (tapToPlayText && refference.tapToPlayText) tapToPlayText->SetFontSize(refference.tapToPlayText->FontSize());

@@ -1,11 +1,11 @@
 #pragma once
 #include "core/ease.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/scene/component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/scene/routine.h"
 #include "engine/ui/text.h"
 
 namespace Velnora {

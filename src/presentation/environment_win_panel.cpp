@@ -144,7 +144,9 @@ void EnvironmentWinPanel::ShowButtons() {
     SetActive(getX3ButtonText, true);
     if (engine::Image* buttonImage = getX3Button ? getX3Button->GetComponent<engine::Image>() : nullptr) {
         SetAlpha(*buttonImage, 0.0f);
-        TweenExtensions::DOFade(*buttonImage, 1.0f, FADE_DURATION)->OnComplete([] { UITouchHandler::SetEnabled(true); });
+        TweenExtensions::DOFade(*buttonImage, 1.0f, FADE_DURATION)->OnComplete([] {
+            UITouchHandler::SetEnabled(true);
+        });
     } else {
         UITouchHandler::SetEnabled(true);
     }

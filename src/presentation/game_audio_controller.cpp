@@ -88,7 +88,8 @@ void GameAudioController::VibrateShort() {
     float now = Now();
     if (now - lastVibrationTime < COOLDOWN) return;
     lastVibrationTime = now;
-    if (AudioController::IsVibrationEnabled()) Velnora::Vibration::Vibrate(AudioController::Vibrations().shortVibration);
+    if (AudioController::IsVibrationEnabled())
+        Velnora::Vibration::Vibrate(AudioController::Vibrations().shortVibration);
 }
 
 void GameAudioController::VibrateLevelFinish() {

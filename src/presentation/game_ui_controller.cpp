@@ -5,10 +5,10 @@
 
 #include "ads/ads_manager.h"
 #include "core/tween_extensions.h"
-#include "engine/ui/button.h"
-#include "engine/scene/game_object.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/base/statics.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_controller.h"
@@ -63,7 +63,9 @@ void GameUIController::SetReplayButtonVisibility(bool isShown) {
     Slide(replayButton, isShown ? BUTTON_SHOWN : REPLAY_HIDDEN);
 }
 
-void GameUIController::SetSkipButtonVisibility(bool isShown) { Slide(skipButton, isShown ? BUTTON_SHOWN : SKIP_HIDDEN); }
+void GameUIController::SetSkipButtonVisibility(bool isShown) {
+    Slide(skipButton, isShown ? BUTTON_SHOWN : SKIP_HIDDEN);
+}
 
 void GameUIController::ReplayButton() {
     if (!UITouchHandler::CanReplay()) return;

@@ -27,12 +27,9 @@ void TrafficLight::Update() {
     if (now - lastTimeLightFlicked >= FLICKER_INTERVAL) {
         lastTimeLightFlicked = now;
         if (engine::Random::Value() <= 0.5f) {
-            if (engine::Random::Value() > 0.66f)
-                Flicker(topColoredLight, topGrayLight);
-            else if (engine::Random::Value() > 0.33f)
-                Flicker(middleColoredLight, middleGrayLight);
-            else
-                Flicker(bottomColoredLight, bottomGrayLight);
+            if (engine::Random::Value() > 0.66f) Flicker(topColoredLight, topGrayLight);
+            else if (engine::Random::Value() > 0.33f) Flicker(middleColoredLight, middleGrayLight);
+            else Flicker(bottomColoredLight, bottomGrayLight);
         }
     }
     if (now - lastTimeSlightRotation >= SWAY_INTERVAL && now - lastTimeTap >= TAP_INTERVAL) {

@@ -6,8 +6,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/scene/component.h"
 #include "engine/base/object.h"
+#include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "presentation/tutorial_database.h"
 

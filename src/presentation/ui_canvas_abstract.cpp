@@ -1,10 +1,10 @@
 #include "presentation/ui_canvas_abstract.h"
 
 #include "core/tween.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/platform/screen.h"
 
 void UICanvasAbstract::Awake() {
     SetupUIForScreenRatio();
@@ -21,6 +21,7 @@ void UICanvasAbstract::Awake() {
 void UICanvasAbstract::SetupUIForScreenRatio() {
     if (!mainCanvasScaler) return;
     const glm::vec2 reference = mainCanvasScaler->ReferenceResolution();
-    const float screenRatio = static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height());
+    const float screenRatio =
+        static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height());
     if (reference.x / reference.y < screenRatio) mainCanvasScaler->SetMatchWidthOrHeight(1.0f);
 }

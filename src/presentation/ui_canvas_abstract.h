@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/scene/component.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/scene/component.h"
 #include "engine/ui/rect_transform.h"
 
 // Base of the screen canvases: matches the canvas to the screen's ratio.

@@ -1,11 +1,11 @@
 #include "presentation/ui_controller.h"
 
 #include "core/tween_extensions.h"
+#include "engine/base/log.h"
+#include "engine/base/statics.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/base/log.h"
-#include "engine/platform/screen.h"
-#include "engine/base/statics.h"
 #include "presentation/game_ui_controller.h"
 
 UIController* UIController::instance = nullptr;

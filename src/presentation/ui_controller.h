@@ -1,10 +1,9 @@
 #pragma once
 #include "ads/main_thread_event.h"
-#include "engine/ui/canvas.h"
 #include "engine/scene/component.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "presentation/game_ui_controller.h"
-
 
 // The screen-space root: the black fade curtain and the HUD.
 class UIController : public engine::Component {

@@ -11,12 +11,12 @@
 
 #include "core/content_library.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/platform/content.h"
-#include "engine/scene/game_object.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
 #include "gameplay/movable_controller.h"
 #include "gameplay/scene_contract.h"
 #include "level/level_database.h"
@@ -80,13 +80,14 @@ struct KindShape {
     float rise, usualRoof, roofShare;
     std::vector<Window> windscreen, rearWindows, sideWindows;  // the side windows on both sides
     WindowRow windowRow;
-    std::vector<Window> doors;  // on the right, darker than the windows
-    bool roofUnit;              // the box on a bus's roof
-    float wheelGrowth;          // over the skin's wheel radius
+    std::vector<Window> doors;                 // on the right, darker than the windows
+    bool roofUnit;                             // the box on a bus's roof
+    float wheelGrowth;                         // over the skin's wheel radius
     std::vector<float> frontAxles, rearAxles;  // from the front end, from the rear end
 };
 
 // By Kind.
+// clang-format off
 const KindShape SHAPES[] = {
     {// Car
      0.32f, {0.5f, 0.28f, 0.9f}, {0.2f, 0.7f}, {0.12f, 0.5f}, {0.06f, 0.3f}, 0.0f, 0.0f, 1.0f,
@@ -108,6 +109,7 @@ const KindShape SHAPES[] = {
      {5, 0.04f, 0.11f, 0.97f, 0.015f, 0.45f, 0.88f},
      {{0.02f, 0.09f, 0.06f, 0.88f}}, true, 0.01f, {0.6f}, {0.55f, 1.0f}},
 };
+// clang-format on
 static_assert(std::size(SHAPES) == static_cast<std::size_t>(Kind::Bus) + 1, "one shape for each kind");
 
 // The upper body: a solid between a bottom outline (x0 .. x1, half width w0, at y0) and a top
@@ -127,7 +129,8 @@ struct Cabin {
         return glm::mix(glm::mix(Bottom(x1, -1), Bottom(x1, 1), u), glm::mix(Top(tx1, -1), Top(tx1, 1), u), v);
     }
     glm::vec3 Side(float side, float u, float v) const {
-        return glm::mix(glm::mix(Bottom(x0, side), Bottom(x1, side), u), glm::mix(Top(tx0, side), Top(tx1, side), u), v);
+        return glm::mix(glm::mix(Bottom(x0, side), Bottom(x1, side), u), glm::mix(Top(tx0, side), Top(tx1, side), u),
+                        v);
     }
     Mesh Solid() const {
         return ModelBuilder::Hull({Bottom(x0, -1), Bottom(x1, -1), Bottom(x1, 1), Bottom(x0, 1)},
@@ -183,11 +186,11 @@ void AddStripes(ModelBuilder& model, const CarSkinStyle& style, const Paint& pai
             for (float z : twin ? std::vector<float>{-0.09f, 0.09f} : std::vector<float>{0.0f}) {
                 // Over the bonnet and the boot, then over the roof.
                 if (cabin.x0 > front)
-                    model.Add(Mesh::Box({cabin.x0 - front, 0.012f, bandWidth}), {(front + cabin.x0) * 0.5f, chassisTop + 0.004f, z},
-                              paint.stripe);
+                    model.Add(Mesh::Box({cabin.x0 - front, 0.012f, bandWidth}),
+                              {(front + cabin.x0) * 0.5f, chassisTop + 0.004f, z}, paint.stripe);
                 if (kind == Kind::Car && back > cabin.x1)
-                    model.Add(Mesh::Box({back - cabin.x1, 0.012f, bandWidth}), {(cabin.x1 + back) * 0.5f, chassisTop + 0.004f, z},
-                              paint.stripe);
+                    model.Add(Mesh::Box({back - cabin.x1, 0.012f, bandWidth}),
+                              {(cabin.x1 + back) * 0.5f, chassisTop + 0.004f, z}, paint.stripe);
                 model.Add(Mesh::Box({cabin.RoofLength() * 0.96f, 0.012f, bandWidth}),
                           {cabin.RoofCentre(), cabin.y1 + 0.004f, z}, paint.stripe);
             }
@@ -228,13 +231,15 @@ void AddStripes(ModelBuilder& model, const CarSkinStyle& style, const Paint& pai
 void AddRails(ModelBuilder& model, const Cabin& cabin) {
     const float length = cabin.RoofLength() * 0.92f;
     for (float side : {-1.0f, 1.0f})
-        model.Add(Mesh::Box({length, 0.03f, 0.03f}), {cabin.RoofCentre(), cabin.y1 + 0.03f, side * (cabin.wt - 0.03f)}, DARK);
+        model.Add(Mesh::Box({length, 0.03f, 0.03f}), {cabin.RoofCentre(), cabin.y1 + 0.03f, side * (cabin.wt - 0.03f)},
+                  DARK);
     for (float t : {-0.38f, 0.38f})
         model.Add(Mesh::Box({0.03f, 0.025f, cabin.wt * 2.0f - 0.02f}),
                   {cabin.RoofCentre() + t * length, cabin.y1 + 0.055f, 0}, DARK);
 }
 
-void AddRoofDetail(ModelBuilder& model, const CarSkinStyle& style, const Paint& paint, float length, const Cabin& cabin) {
+void AddRoofDetail(ModelBuilder& model, const CarSkinStyle& style, const Paint& paint, float length,
+                   const Cabin& cabin) {
     const float x = cabin.RoofCentre();
     const float top = cabin.y1;
     switch (style.roofDetail) {
@@ -251,15 +256,18 @@ void AddRoofDetail(ModelBuilder& model, const CarSkinStyle& style, const Paint& 
         case RoofDetail::Rack:
             AddRails(model, cabin);
             // Two bags strapped on.
-            model.Add(Mesh::RoundedBox({0.26f, 0.12f, cabin.wt * 1.3f}, 0.04f, 1), {x - 0.1f, top + 0.125f, 0}, paint.detail)
+            model
+                .Add(Mesh::RoundedBox({0.26f, 0.12f, cabin.wt * 1.3f}, 0.04f, 1), {x - 0.1f, top + 0.125f, 0},
+                     paint.detail)
                 .Add(Mesh::RoundedBox({0.18f, 0.1f, cabin.wt * 1.1f}, 0.04f, 1), {x + 0.17f, top + 0.115f, 0.02f},
                      Shade(paint.detail, 0.8f))
                 .Add(Mesh::Box({0.03f, 0.125f, cabin.wt * 1.32f}), {x - 0.1f, top + 0.128f, 0}, DARK);
             break;
         case RoofDetail::Surfboard:
             AddRails(model, cabin);
-            model.Add(Mesh::Sphere(0.5f, 12, 5), {x, top + 0.085f, 0}, paint.detail, {},
-                      {std::min(length * 0.85f, 1.7f), 0.05f, 0.3f})
+            model
+                .Add(Mesh::Sphere(0.5f, 12, 5), {x, top + 0.085f, 0}, paint.detail, {},
+                     {std::min(length * 0.85f, 1.7f), 0.05f, 0.3f})
                 .Add(Mesh::Box({std::min(length * 0.6f, 1.2f), 0.012f, 0.04f}), {x, top + 0.1f, 0}, paint.stripe);
             break;
         case RoofDetail::CargoBox:
@@ -283,8 +291,8 @@ std::shared_ptr<const Mesh> BuildBody(const CarSkinStyle& style, glm::ivec2 foot
     // The chassis: the painted lower body between the wheels.
     const float chassisHeight = shape.chassisHeight;
     const float chassisTop = CHASSIS_BOTTOM + chassisHeight;
-    model.Add(Mesh::RoundedBox({length, chassisHeight, width}, radius, 2), {0, CHASSIS_BOTTOM + chassisHeight * 0.5f, 0},
-              paint.body);
+    model.Add(Mesh::RoundedBox({length, chassisHeight, width}, radius, 2),
+              {0, CHASSIS_BOTTOM + chassisHeight * 0.5f, 0}, paint.body);
 
     // The cabin above it, its shape by kind.
     const float half = width * 0.5f;
@@ -300,8 +308,8 @@ std::shared_ptr<const Mesh> BuildBody(const CarSkinStyle& style, glm::ivec2 foot
     // A saloon's roof and pillars take the cabin colour; vans and buses wear it as a roof panel.
     model.Add(cabin.Solid(), {}, kind == Kind::Car ? paint.roof : paint.body);
     if (kind != Kind::Car && paint.twoTone)
-        model.Add(Mesh::Box({cabin.RoofLength() - 0.06f, 0.02f, cabin.wt * 2.0f - 0.04f}), {cabin.RoofCentre(), cabin.y1 + 0.01f, 0},
-                  paint.roof);
+        model.Add(Mesh::Box({cabin.RoofLength() - 0.06f, 0.02f, cabin.wt * 2.0f - 0.04f}),
+                  {cabin.RoofCentre(), cabin.y1 + 0.01f, 0}, paint.roof);
 
     const FacePoint front = [&](float u, float v) { return cabin.Front(u, v); };
     const FacePoint rear = [&](float u, float v) { return cabin.Rear(u, v); };
@@ -323,10 +331,12 @@ std::shared_ptr<const Mesh> BuildBody(const CarSkinStyle& style, glm::ivec2 foot
     }
     for (const Window& w : shape.doors) Pane(model, right, w.u0, w.u1, w.v0, w.v1, toRight, Shade(paint.window, 0.7f));
     if (shape.roofUnit)
-        model.Add(Mesh::Box({0.5f, 0.08f, 0.42f}), {cabin.RoofCentre() + 0.4f, cabin.y1 + 0.04f, 0}, Mix(paint.roof, HUB, 0.6f));
+        model.Add(Mesh::Box({0.5f, 0.08f, 0.42f}), {cabin.RoofCentre() + 0.4f, cabin.y1 + 0.04f, 0},
+                  Mix(paint.roof, HUB, 0.6f));
     // Mirrors by the windscreen's foot.
     for (float side : {-1.0f, 1.0f})
-        model.Add(Mesh::Box({0.06f, 0.045f, 0.07f}), {cabin.x0 + 0.06f, cabin.y0 + 0.06f, side * (cabin.w0 + 0.04f)}, paint.body);
+        model.Add(Mesh::Box({0.06f, 0.045f, 0.07f}), {cabin.x0 + 0.06f, cabin.y0 + 0.06f, side * (cabin.w0 + 0.04f)},
+                  paint.body);
 
     // Head lights and tail lights show from above as well as from the front and back; bumpers
     // and a grille below them.
@@ -339,14 +349,16 @@ std::shared_ptr<const Mesh> BuildBody(const CarSkinStyle& style, glm::ivec2 foot
     for (float end : {-1.0f, 1.0f})
         model.Add(Mesh::Box({0.06f, 0.09f, width - 0.04f}), {end * (length * 0.5f + 0.005f), CHASSIS_BOTTOM + 0.07f, 0},
                   paint.bumper);
-    model.Add(Mesh::Box({0.02f, 0.07f, width * 0.34f}), {-length * 0.5f - 0.002f, chassisTop - 0.1f, 0}, Shade(paint.bumper, 0.7f));
+    model.Add(Mesh::Box({0.02f, 0.07f, width * 0.34f}), {-length * 0.5f - 0.002f, chassisTop - 0.1f, 0},
+              Shade(paint.bumper, 0.7f));
 
     AddStripes(model, style, paint, kind, length, width, chassisTop, radius, cabin);
     AddRoofDetail(model, style, paint, length, cabin);
     if (style.spoiler && kind == Kind::Car) {
         const Color wing = style.stripe.value_or(Shade(paint.body, 0.75f));
         for (float side : {-1.0f, 1.0f})
-            model.Add(Mesh::Box({0.04f, 0.09f, 0.04f}), {length * 0.5f - 0.12f, chassisTop + 0.04f, side * 0.24f}, DARK);
+            model.Add(Mesh::Box({0.04f, 0.09f, 0.04f}), {length * 0.5f - 0.12f, chassisTop + 0.04f, side * 0.24f},
+                      DARK);
         model.Add(ModelBuilder::Frustum({0.17f, 0.03f, width * 0.96f}, {0.12f, width * 0.96f}, {0.02f, 0.0f}),
                   {length * 0.5f - 0.1f, chassisTop + 0.1f, 0}, wing);
     }
@@ -460,15 +472,16 @@ void CarTemplates::CheckModels(const Velnora::LevelDatabase& database, const Sto
             const MovableObject& kind = *database.GetMovableObject(k);
             const std::string name = "\"" + kind.Name() + "\"";
             if (kind.shopIndex >= listed)
-                throw engine::ContentError(database.catalogueFile, "movableObjects[" + std::to_string(k) + "].shopIndex",
+                throw engine::ContentError(database.catalogueFile,
+                                           "movableObjects[" + std::to_string(k) + "].shopIndex",
                                            "car kind " + name + " has no model: each car skin of " + storeFile +
                                                " lists " + std::to_string(listed) + " templates, one per shop index");
             if (!skin->GetMovableObject(kind.shopIndex))
-                throw engine::ContentError(storeFile,
-                                           "products[" + std::to_string(p) + "].movableTemplates[" +
-                                               std::to_string(kind.shopIndex) + "]",
-                                           "\"" + skin->movableTemplates[static_cast<std::size_t>(kind.shopIndex)] +
-                                               "\" is no car model (the model of car kind " + name + ")");
+                throw engine::ContentError(
+                    storeFile,
+                    "products[" + std::to_string(p) + "].movableTemplates[" + std::to_string(kind.shopIndex) + "]",
+                    "\"" + skin->movableTemplates[static_cast<std::size_t>(kind.shopIndex)] +
+                        "\" is no car model (the model of car kind " + name + ")");
         }
     }
 }

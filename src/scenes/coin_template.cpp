@@ -4,12 +4,12 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/constant_force.h"
-#include "engine/scene/game_object.h"
-#include "engine/ui/image.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/physics/rigidbody.h"
 #include "presentation/coin.h"
 #include "scenes/model_builder.h"
 

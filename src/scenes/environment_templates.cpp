@@ -7,18 +7,18 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/content_library.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/animation_clip.h"
 #include "engine/render/animator.h"
-#include "engine/physics/box_collider.h"
+#include "engine/render/material.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
-#include "engine/render/material.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/scene/transform.h"
 #include "gameplay/scene_contract.h"
 #include "presentation/arrow_sign.h"
 #include "presentation/building_sign.h"
@@ -90,9 +90,11 @@ T* UiChild(const char* name, engine::Transform* parent, glm::vec2 anchor, glm::v
 }
 
 // A line of lettering across the panel, centred on `anchor`.
-engine::Text* PanelLabel(const char* name, engine::Transform* parent, glm::vec2 anchor, const std::string& text, int size) {
-    return Label(Rect(name, parent, anchor, anchor, {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, static_cast<float>(size) * 1.4f}),
-                 text, size, engine::TextAnchor::MiddleCenter);
+engine::Text* PanelLabel(const char* name, engine::Transform* parent, glm::vec2 anchor, const std::string& text,
+                         int size) {
+    return Label(
+        Rect(name, parent, anchor, anchor, {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, static_cast<float>(size) * 1.4f}), text,
+        size, engine::TextAnchor::MiddleCenter);
 }
 
 // A world-space canvas lying flat on the lot, its lower-left corner on the lot's corner: the
@@ -106,9 +108,10 @@ engine::Transform* LotCanvas(const char* name, engine::Transform* parent) {
     object.AddComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
     object.AddComponent<engine::CanvasGroup>();
     // A dark glass over the lot, so the white lettering reads on every ground colour.
-    auto* backdrop = Rect("Backdrop", transform, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-40.0f, -40.0f})
-                         ->GetGameObject()
-                         .AddComponent<engine::Image>();
+    auto* backdrop =
+        Rect("Backdrop", transform, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-40.0f, -40.0f})
+            ->GetGameObject()
+            .AddComponent<engine::Image>();
     backdrop->SetSpriteName("ui/panel");
     backdrop->SetType(engine::Image::Type::Sliced);
     backdrop->SetColor({0.08f, 0.1f, 0.2f, 0.55f});
@@ -135,15 +138,16 @@ void AddTrafficLight(engine::Transform* parent, glm::vec3 local, const PropModel
     animator->AddTransition("Slight Rotation Trigger",
                             Clip("Slight Rotation", "", engine::AnimatedProperty::LocalRotation,
                                  {{0, {0, 0, 0}}, {0.4f, {0, 0, 4}}, {0.8f, {0, 0, -3}}, {1.2f, {0, 0, 0}}}));
-    animator->AddTransition("Tap Rotation Trigger",
-                            Clip("Tap Rotation", "", engine::AnimatedProperty::LocalRotation,
-                                 {{0, {0, 0, 0}}, {0.15f, {0, 0, 12}}, {0.35f, {0, 0, -9}}, {0.55f, {0, 0, 5}}, {0.8f, {0, 0, 0}}}));
+    animator->AddTransition(
+        "Tap Rotation Trigger",
+        Clip("Tap Rotation", "", engine::AnimatedProperty::LocalRotation,
+             {{0, {0, 0, 0}}, {0.15f, {0, 0, 12}}, {0.35f, {0, 0, -9}}, {0.55f, {0, 0, 5}}, {0.8f, {0, 0, 0}}}));
     auto* light = object.AddComponent<TrafficLight>();
     light->animator = animator;
     engine::GameObject** lit[3] = {&light->topColoredLight, &light->middleColoredLight, &light->bottomColoredLight};
     engine::GameObject** unlit[3] = {&light->topGrayLight, &light->middleGrayLight, &light->bottomGrayLight};
-    static constexpr const char* NAMES[3][2] = {{"TopLight", "TopLightOff"}, {"MiddleLight", "MiddleLightOff"},
-                                                {"BottomLight", "BottomLightOff"}};
+    static constexpr const char* NAMES[3][2] = {
+        {"TopLight", "TopLightOff"}, {"MiddleLight", "MiddleLightOff"}, {"BottomLight", "BottomLightOff"}};
     for (int i = 0; i < 3; ++i) {
         const glm::vec3 at{0.0f, LIGHT_Y + 0.3f - 0.3f * static_cast<float>(i), -0.14f};
         auto colored = std::make_shared<engine::Material>("unlit");
@@ -161,15 +165,15 @@ void AddTrafficLight(engine::Transform* parent, glm::vec3 local, const PropModel
 }
 
 void AddArrowSign(engine::Transform* parent, glm::vec3 local, const PropModels& models, const Color& arrows) {
-    engine::GameObject& object =
-        TappableProp("ArrowSign", parent, local, {0, (ARROW_BOARD_Y + 0.5f) * 0.5f, 0}, {1.5f, ARROW_BOARD_Y + 0.5f, 0.6f});
+    engine::GameObject& object = TappableProp("ArrowSign", parent, local, {0, (ARROW_BOARD_Y + 0.5f) * 0.5f, 0},
+                                              {1.5f, ARROW_BOARD_Y + 0.5f, 0.6f});
     Show(object.GetTransform(), models.arrowSign, models.lit);
     // Six arrows on the board (leaning back with it): four chevrons along the top that light one
     // by one, a big arrow and a small one below. They glow, so they read like a lit sign.
     auto material = std::make_shared<engine::Material>("unlit");
     material->SetColor("_Color", arrows);
-    static constexpr const char* ARROWS[6] = {"TopArrow1", "TopArrow2", "TopArrow3", "TopArrow4", "MiddleArrow",
-                                              "BottomArrow"};
+    static constexpr const char* ARROWS[6] = {"TopArrow1", "TopArrow2",   "TopArrow3",
+                                              "TopArrow4", "MiddleArrow", "BottomArrow"};
     const glm::quat lean = engine::QuatFromEuler({ARROW_SIGN_LEAN, 0, 0});
     for (int i = 0; i < 6; ++i) {
         const float x = i < 4 ? -0.42f + 0.28f * static_cast<float>(i) : (i == 4 ? 0.05f : -0.35f);
@@ -199,9 +203,10 @@ void AddBuildingSign(engine::Transform* parent, glm::vec3 local, const PropModel
     engine::Transform* board = Child("Board", &object.GetTransform(), {0.8f, 0.0f, 0.0f});
     Show(*board, models.signBoard, models.lit);
     auto* animator = object.AddComponent<engine::Animator>();
-    animator->AddTransition("Has Fallen Trigger",
-                            Clip("Has Fallen", "Board", engine::AnimatedProperty::LocalRotation,
-                                 {{0, {0, 0, 0}}, {0.3f, {0, 0, 52}}, {0.5f, {0, 0, 36}}, {0.7f, {0, 0, 46}}, {0.9f, {0, 0, 42}}}));
+    animator->AddTransition(
+        "Has Fallen Trigger",
+        Clip("Has Fallen", "Board", engine::AnimatedProperty::LocalRotation,
+             {{0, {0, 0, 0}}, {0.3f, {0, 0, 52}}, {0.5f, {0, 0, 36}}, {0.7f, {0, 0, 46}}, {0.9f, {0, 0, 42}}}));
     object.AddComponent<BuildingSign>()->animator = animator;
 }
 
@@ -235,7 +240,8 @@ engine::Transform* BuildStreets(const EnvironmentController& env, const Environm
     };
     for (int side = 0; side < 4; ++side) {
         for (const MeshRef& piece : models.streets[side].lit) Show(*Child("Piece", streets[side]), piece, models.lit);
-        for (const MeshRef& piece : models.streets[side].glow) Show(*Child("Lights", streets[side]), piece, models.glow);
+        for (const MeshRef& piece : models.streets[side].glow)
+            Show(*Child("Lights", streets[side]), piece, models.glow);
     }
     return streets[0];
 }

@@ -5,9 +5,9 @@
 #include "core/pool_manager.h"
 #include "core/pool_settings.h"
 #include "engine/render/camera.h"
-#include "engine/ui/canvas.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "gameplay/game_controller.h"
@@ -73,7 +73,8 @@ void BuildScene(const SceneAssets& assets) {
     auto* tutorial = Controller<TutorialController>("TutorialController");
     tutorial->database = assets.tutorialDatabase;
     tutorial->tutorialCanvas = engine::Ref<engine::Canvas>(tutorialCanvas->GetComponent<engine::Canvas>());
-    tutorial->tutorialCanvasRect = engine::Ref<engine::RectTransform>(tutorialCanvas->GetComponent<engine::RectTransform>());
+    tutorial->tutorialCanvasRect =
+        engine::Ref<engine::RectTransform>(tutorialCanvas->GetComponent<engine::RectTransform>());
     tutorial->pointerImage = engine::Ref<engine::Image>(tutorialCanvas->GetComponentInChildren<engine::Image>(true));
 
     Controller<GameAudioController>("GameAudioController");

@@ -56,7 +56,10 @@ class Projection {
 public:
     Projection(const engine::Mesh& mesh, const std::array<glm::vec3, 4>& footprint, bool shadow, const Camera& camera,
                float margin, int samplesWide, int samplesHigh)
-        : right_(camera.right), up_(camera.up), width_(static_cast<float>(samplesWide)), height_(static_cast<float>(samplesHigh)) {
+        : right_(camera.right),
+          up_(camera.up),
+          width_(static_cast<float>(samplesWide)),
+          height_(static_cast<float>(samplesHigh)) {
         glm::vec2 min(std::numeric_limits<float>::max()), max(std::numeric_limits<float>::lowest());
         const auto include = [&](const glm::vec3& p) {
             const glm::vec2 s{glm::dot(p, right_), glm::dot(p, up_)};
@@ -147,7 +150,8 @@ void FillTriangle(Samples& samples, const ScreenVertex& a, const ScreenVertex& b
 
 // Faces turned away from the camera are hidden anyway; the others go nearest first, so that
 // most hidden samples fail the depth test before they are shaded.
-void FillMesh(Samples& samples, const engine::Mesh& mesh, const std::vector<ScreenVertex>& vertices, const Camera& camera) {
+void FillMesh(Samples& samples, const engine::Mesh& mesh, const std::vector<ScreenVertex>& vertices,
+              const Camera& camera) {
     std::vector<std::pair<float, std::size_t>> order;
     order.reserve(mesh.indices.size() / 3);
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
@@ -209,11 +213,13 @@ engine::Sprite Resolve(const Samples& samples, int width, int height, int supers
             glm::vec3 sum(0.0f);
             int covered = 0;
             for (int j = 0; j < ss; ++j) {
-                const std::size_t row = static_cast<std::size_t>(y * ss + j) * samples.width + static_cast<std::size_t>(x * ss);
+                const std::size_t row =
+                    static_cast<std::size_t>(y * ss + j) * samples.width + static_cast<std::size_t>(x * ss);
                 for (int i = 0; i < ss; ++i) {
                     if (samples.depth[row + i] == EMPTY) continue;
                     const std::uint32_t c = samples.colour[row + i];
-                    sum += glm::vec3(static_cast<float>(c & 0xFF), static_cast<float>(c >> 8 & 0xFF), static_cast<float>(c >> 16 & 0xFF));
+                    sum += glm::vec3(static_cast<float>(c & 0xFF), static_cast<float>(c >> 8 & 0xFF),
+                                     static_cast<float>(c >> 16 & 0xFF));
                     ++covered;
                 }
             }
@@ -224,7 +230,8 @@ engine::Sprite Resolve(const Samples& samples, int width, int height, int supers
             const glm::vec3 model = sum * (share / 255.0f);
             const glm::vec3 mixed = (model + glm::vec3(ground.r, ground.g, ground.b) * shadowPart) / total;
             std::uint8_t* out = &picture.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-            for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(std::clamp(mixed[c], 0.0f, 1.0f) * 255.0f + 0.5f);
+            for (int c = 0; c < 3; ++c)
+                out[c] = static_cast<std::uint8_t>(std::clamp(mixed[c], 0.0f, 1.0f) * 255.0f + 0.5f);
             out[3] = static_cast<std::uint8_t>(std::clamp(total, 0.0f, 1.0f) * 255.0f + 0.5f);
         }
     return picture;

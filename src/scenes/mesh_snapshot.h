@@ -19,7 +19,7 @@ struct SnapshotView {
     // The share of the picture kept free on each side.
     float margin = 0.06f;
     engine::Color groundShadow{0.05f, 0.08f, 0.15f, 0.3f};  // clear for none
-    float shadowSoftness = 0.05f;                              // share of the picture's width
+    float shadowSoftness = 0.05f;                           // share of the picture's width
 };
 
 // A small CPU rasteriser: draws a mesh with its vertex colours (white without), lit per vertex,

@@ -17,8 +17,7 @@ ModelBuilder& ModelBuilder::Add(const engine::Mesh& part, glm::vec3 position, co
     return *this;
 }
 
-ModelBuilder& ModelBuilder::AddColored(const engine::Mesh& part, glm::vec3 position, glm::vec3 euler,
-                                       glm::vec3 scale) {
+ModelBuilder& ModelBuilder::AddColored(const engine::Mesh& part, glm::vec3 position, glm::vec3 euler, glm::vec3 scale) {
     const glm::quat rotation = engine::QuatFromEuler(euler);
     const auto first = static_cast<std::uint32_t>(mesh_.positions.size());
     for (const glm::vec3& p : part.positions) mesh_.positions.push_back(rotation * (p * scale) + position);
@@ -102,14 +101,16 @@ engine::Mesh ModelBuilder::Hull(const std::array<glm::vec3, 4>& bottom, const st
     return mesh;
 }
 
-std::vector<std::shared_ptr<const engine::Mesh>> ModelBuilder::SplitAlongX(const engine::Mesh& mesh, float from, float step,
-                                                                           int count) {
+std::vector<std::shared_ptr<const engine::Mesh>> ModelBuilder::SplitAlongX(const engine::Mesh& mesh, float from,
+                                                                           float step, int count) {
     std::vector<engine::Mesh> pieces(static_cast<std::size_t>(std::max(count, 1)));
     // Where each vertex went in each piece.
-    std::vector<std::vector<std::uint32_t>> moved(pieces.size(), std::vector<std::uint32_t>(mesh.positions.size(), UINT32_MAX));
+    std::vector<std::vector<std::uint32_t>> moved(pieces.size(),
+                                                  std::vector<std::uint32_t>(mesh.positions.size(), UINT32_MAX));
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const float x = (mesh.positions[mesh.indices[t]].x + mesh.positions[mesh.indices[t + 1]].x +
-                         mesh.positions[mesh.indices[t + 2]].x) / 3.0f;
+                         mesh.positions[mesh.indices[t + 2]].x) /
+                        3.0f;
         const auto at = static_cast<std::size_t>(
             std::clamp(static_cast<int>(std::floor((x - from) / step)), 0, static_cast<int>(pieces.size()) - 1));
         engine::Mesh& piece = pieces[at];

@@ -38,8 +38,8 @@ public:
     // Cuts a long model into `count` pieces along x, `step` long from `from`: each triangle goes
     // whole to the piece its centre lies in (the first and last pieces take what lies beyond).
     // Drawn apart, the pieces out of the camera's sight are left out.
-    static std::vector<std::shared_ptr<const engine::Mesh>> SplitAlongX(const engine::Mesh& mesh, float from, float step,
-                                                                        int count);
+    static std::vector<std::shared_ptr<const engine::Mesh>> SplitAlongX(const engine::Mesh& mesh, float from,
+                                                                        float step, int count);
 
 private:
     engine::Mesh mesh_;

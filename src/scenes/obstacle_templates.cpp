@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/content_library.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/animation_clip.h"
 #include "engine/render/animator.h"
-#include "engine/physics/box_collider.h"
-#include "engine/scene/game_object.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/scene/game_object.h"
 #include "gameplay/obstacle_collision_animation.h"
 #include "gameplay/obstacle_collision_particle.h"
 #include "gameplay/obstacle_controller.h"
@@ -100,14 +100,16 @@ void Plants(ModelBuilder& model, ModelBuilder& glow, const EnvironmentSkinStyle&
         case Plant::Bush:
         case Plant::Flowers:
             for (int i = 0; i < 4; ++i)
-                model.Add(Mesh::Sphere(0.42f, 10, 6), {spots[i].x, top + 0.28f + 0.04f * static_cast<float>(i % 2), spots[i].y},
-                          Shade(plantColor(static_cast<std::size_t>(i % 2)), 1.0f + 0.06f * static_cast<float>(i)),
-                          {}, {1.0f, 0.85f, 1.0f});
+                model.Add(Mesh::Sphere(0.42f, 10, 6),
+                          {spots[i].x, top + 0.28f + 0.04f * static_cast<float>(i % 2), spots[i].y},
+                          Shade(plantColor(static_cast<std::size_t>(i % 2)), 1.0f + 0.06f * static_cast<float>(i)), {},
+                          {1.0f, 0.85f, 1.0f});
             model.Add(Mesh::Sphere(0.36f, 10, 6), {0.0f, top + 0.5f, 0.0f}, Shade(leaf, 1.1f));
             if (style.plant == Plant::Flowers)
                 for (int i = 0; i < 10; ++i) {
                     const float a = 0.63f * static_cast<float>(i) * 2.4f, r = 0.25f + 0.05f * static_cast<float>(i % 4);
-                    model.Add(Mesh::Sphere(0.08f, 6, 4), {std::cos(a) * r * 1.6f, top + 0.6f + 0.08f * std::sin(a * 3.0f), std::sin(a) * r * 1.6f},
+                    model.Add(Mesh::Sphere(0.08f, 6, 4),
+                              {std::cos(a) * r * 1.6f, top + 0.6f + 0.08f * std::sin(a * 3.0f), std::sin(a) * r * 1.6f},
                               extra[static_cast<std::size_t>(i) % extra.size()]);
                 }
             break;
@@ -117,8 +119,8 @@ void Plants(ModelBuilder& model, ModelBuilder& glow, const EnvironmentSkinStyle&
                 const float size = 0.8f + 0.15f * static_cast<float>(i);
                 for (int tier = 0; tier < 3; ++tier) {
                     const float t = static_cast<float>(tier);
-                    model.Add(Mesh::Cone((0.34f - 0.08f * t) * size, 0.45f * size, 8), {at.x, top + (0.3f + 0.28f * t) * size, at.y},
-                              Shade(leaf, 1.0f + 0.07f * t));
+                    model.Add(Mesh::Cone((0.34f - 0.08f * t) * size, 0.45f * size, 8),
+                              {at.x, top + (0.3f + 0.28f * t) * size, at.y}, Shade(leaf, 1.0f + 0.07f * t));
                     if (Nth(style.planterColors, 1, DARK) == Color::White())
                         model.Add(Mesh::Cone((0.18f - 0.04f * t) * size, 0.2f * size, 8),
                                   {at.x, top + (0.42f + 0.28f * t) * size, at.y}, Color::White());
@@ -135,19 +137,22 @@ void Plants(ModelBuilder& model, ModelBuilder& glow, const EnvironmentSkinStyle&
                     .Add(Mesh::Cylinder(0.07f, 0.28f, 6), {at.x + 0.33f, top + h * 0.55f + 0.14f, at.y}, leaf);
             }
             for (int i = 0; i < 5; ++i)
-                model.Add(Mesh::Sphere(0.1f, 6, 3), {-0.6f + 0.3f * static_cast<float>(i), top + 0.03f, 0.55f - 0.1f * static_cast<float>(i % 2)},
+                model.Add(Mesh::Sphere(0.1f, 6, 3),
+                          {-0.6f + 0.3f * static_cast<float>(i), top + 0.03f, 0.55f - 0.1f * static_cast<float>(i % 2)},
                           Shade(Nth(style.planterColors, 1, DARK), 0.75f), {}, {1.0f, 0.6f, 1.0f});
             model.Add(Mesh::Sphere(0.1f, 8, 4), {-0.3f, top + 0.95f, -0.1f}, extra.front());
             break;
         case Plant::Palm: {
-            model.Add(Mesh::Cylinder(0.07f, 0.9f, 6), {0.0f, top + 0.45f, 0.0f}, Shade(Nth(style.planterColors, 0, DARK), 0.7f));
+            model.Add(Mesh::Cylinder(0.07f, 0.9f, 6), {0.0f, top + 0.45f, 0.0f},
+                      Shade(Nth(style.planterColors, 0, DARK), 0.7f));
             for (int i = 0; i < 6; ++i) {
                 const float yaw = 60.0f * static_cast<float>(i) + 10.0f, a = yaw * 0.0174533f;
                 model.Add(Mesh::Box({0.65f, 0.03f, 0.18f}), {std::cos(a) * 0.3f, top + 0.85f, -std::sin(a) * 0.3f},
                           plantColor(static_cast<std::size_t>(i % 2)), {0, yaw, -24});
             }
             for (const glm::vec2& at : {spots[0], spots[3]})
-                model.Add(Mesh::Sphere(0.25f, 8, 5), {at.x, top + 0.15f, at.y}, Shade(leaf, 0.9f), {}, {1.0f, 0.8f, 1.0f});
+                model.Add(Mesh::Sphere(0.25f, 8, 5), {at.x, top + 0.15f, at.y}, Shade(leaf, 0.9f), {},
+                          {1.0f, 0.8f, 1.0f});
             break;
         }
         case Plant::Crates:
@@ -166,11 +171,12 @@ void Plants(ModelBuilder& model, ModelBuilder& glow, const EnvironmentSkinStyle&
                 const float a = 1.26f * static_cast<float>(i), r = i == 0 ? 0.0f : 0.42f;
                 const float h = i == 0 ? 1.0f : 0.6f;
                 glow.Add(Mesh::Cone(0.16f, h, 5), {std::cos(a) * r, top + h * 0.5f, std::sin(a) * r},
-                         plantColor(static_cast<std::size_t>(i)), {std::sin(a) * 18.0f * r, 0, std::cos(a) * -18.0f * r});
+                         plantColor(static_cast<std::size_t>(i)),
+                         {std::sin(a) * 18.0f * r, 0, std::cos(a) * -18.0f * r});
             }
             for (const glm::vec2& at : spots)
-                model.Add(Mesh::Sphere(0.16f, 6, 4), {at.x, top + 0.05f, at.y}, Shade(Nth(style.planterColors, 0, DARK), 0.8f), {},
-                          {1.0f, 0.6f, 1.0f});
+                model.Add(Mesh::Sphere(0.16f, 6, 4), {at.x, top + 0.05f, at.y},
+                          Shade(Nth(style.planterColors, 0, DARK), 0.8f), {}, {1.0f, 0.6f, 1.0f});
             break;
     }
 }
@@ -219,28 +225,29 @@ engine::TemplateRef ObstacleTemplates::Barrier(const EnvironmentSkinStyle& style
     auto postMesh = housing.Build();
     auto armMesh = bar.Build();
     auto material = LitMaterial();
-    return engine::MakeTemplate(TemplateName(style.id, "Barrier"), [postMesh, armMesh, material](engine::GameObject& root) {
-        // The root's box spans both cells and is switched with the arm; the post's box stays.
-        ObstacleController* obstacle = Root(root, {1.8f, 1.0f, 0.8f});
-        Show(*obstacle->collidablePart, postMesh, material);
-        engine::Transform* postBox = Child("Post", &root.GetTransform(), {-0.5f, 0.0f, 0.0f});
-        postBox->GetGameObject().SetLayer(SceneContract::OBSTACLES_LAYER);
-        auto* postCollider = postBox->GetGameObject().AddComponent<engine::BoxCollider>();
-        postCollider->SetCenter({0.0f, 0.5f, 0.0f});
-        postCollider->SetSize({0.8f, 1.0f, 0.8f});
-        engine::Transform* armPart = Child(ARM_NAME, obstacle->collidablePart, ARM_CLOSED);
-        Show(*armPart, armMesh, material);
+    return engine::MakeTemplate(
+        TemplateName(style.id, "Barrier"), [postMesh, armMesh, material](engine::GameObject& root) {
+            // The root's box spans both cells and is switched with the arm; the post's box stays.
+            ObstacleController* obstacle = Root(root, {1.8f, 1.0f, 0.8f});
+            Show(*obstacle->collidablePart, postMesh, material);
+            engine::Transform* postBox = Child("Post", &root.GetTransform(), {-0.5f, 0.0f, 0.0f});
+            postBox->GetGameObject().SetLayer(SceneContract::OBSTACLES_LAYER);
+            auto* postCollider = postBox->GetGameObject().AddComponent<engine::BoxCollider>();
+            postCollider->SetCenter({0.0f, 0.5f, 0.0f});
+            postCollider->SetSize({0.8f, 1.0f, 0.8f});
+            engine::Transform* armPart = Child(ARM_NAME, obstacle->collidablePart, ARM_CLOSED);
+            Show(*armPart, armMesh, material);
 
-        obstacle->isMoving = true;
-        obstacle->movablePart = armPart;
-        obstacle->blockingCollider = root.GetComponent<engine::BoxCollider>();
-        obstacle->movementData = {
-            {Ease::Type::Linear, BARRIER_HOLD, ARM_CLOSED, true},
-            {Ease::Type::SineInOut, BARRIER_SLIDE, ARM_OPEN, false},
-            {Ease::Type::Linear, BARRIER_HOLD, ARM_OPEN, false},
-            {Ease::Type::SineInOut, BARRIER_SLIDE, ARM_CLOSED, true},
-        };
-    });
+            obstacle->isMoving = true;
+            obstacle->movablePart = armPart;
+            obstacle->blockingCollider = root.GetComponent<engine::BoxCollider>();
+            obstacle->movementData = {
+                {Ease::Type::Linear, BARRIER_HOLD, ARM_CLOSED, true},
+                {Ease::Type::SineInOut, BARRIER_SLIDE, ARM_OPEN, false},
+                {Ease::Type::Linear, BARRIER_HOLD, ARM_OPEN, false},
+                {Ease::Type::SineInOut, BARRIER_SLIDE, ARM_CLOSED, true},
+            };
+        });
 }
 
 engine::TemplateRef ObstacleTemplates::Planter(const EnvironmentSkinStyle& style) {
@@ -263,8 +270,8 @@ engine::TemplateRef ObstacleTemplates::Planter(const EnvironmentSkinStyle& style
     auto material = LitMaterial();
     auto glowMaterial = GlowMaterial();
     const Color leaves = Nth(style.planterColors, 2, style.propAccent);
-    return engine::MakeTemplate(TemplateName(style.id, "Planter"), [baseMesh, plantMesh, glowMesh, material, glowMaterial,
-                                                                     leaves](engine::GameObject& root) {
+    return engine::MakeTemplate(TemplateName(style.id, "Planter"), [baseMesh, plantMesh, glowMesh, material,
+                                                                    glowMaterial, leaves](engine::GameObject& root) {
         ObstacleController* obstacle = Root(root, {1.8f, 1.0f, 1.8f});
         Show(*obstacle->collidablePart, baseMesh, material);
         engine::Transform* bushes = Child("Bushes", obstacle->collidablePart);

@@ -38,7 +38,8 @@ PropModels BuildProps(const EnvironmentSkinStyle& style) {
         .Add(Mesh::RoundedBox({0.36f, 0.98f, 0.24f}, 0.06f, 1), {0, LIGHT_Y, -0.04f}, housing)
         .Add(Mesh::Box({0.12f, 0.2f, 0.1f}), {0.0f, 1.0f, -0.07f}, housing);
     for (int i = 0; i < 3; ++i)
-        light.Add(Mesh::Box({0.26f, 0.025f, 0.14f}), {0, LIGHT_Y + 0.37f - 0.3f * static_cast<float>(i), -0.2f}, DARK, {-20, 0, 0});
+        light.Add(Mesh::Box({0.26f, 0.025f, 0.14f}), {0, LIGHT_Y + 0.37f - 0.3f * static_cast<float>(i), -0.2f}, DARK,
+                  {-20, 0, 0});
     models.trafficLight = light.Build();
     models.lamp = ModelBuilder().Add(Mesh::Sphere(0.11f, 10, 6), {0, 0, 0}, Color::White()).Build();
     models.lampColors[0] = {1.0f, 0.2f, 0.15f, 1.0f};
@@ -48,13 +49,13 @@ PropModels BuildProps(const EnvironmentSkinStyle& style) {
 
     // The arrow sign: a board on two posts, leaning back a little towards the camera, its
     // chevrons pointing the way the traffic goes.
-    models.arrowSign = ModelBuilder()
-                           .Add(Mesh::Cylinder(0.05f, ARROW_BOARD_Y - 0.1f, 6), {-0.5f, (ARROW_BOARD_Y - 0.1f) * 0.5f, 0.05f}, DARK)
-                           .Add(Mesh::Cylinder(0.05f, ARROW_BOARD_Y - 0.1f, 6), {0.5f, (ARROW_BOARD_Y - 0.1f) * 0.5f, 0.05f}, DARK)
-                           .Add(Mesh::RoundedBox({1.4f, 0.95f, 0.07f}, 0.04f, 1), {0, ARROW_BOARD_Y, 0}, face,
-                                {ARROW_SIGN_LEAN, 0, 0})
-                           .Add(Mesh::Box({1.28f, 0.83f, 0.02f}), {0, ARROW_BOARD_Y, -0.035f}, housing, {ARROW_SIGN_LEAN, 0, 0})
-                           .Build();
+    models.arrowSign =
+        ModelBuilder()
+            .Add(Mesh::Cylinder(0.05f, ARROW_BOARD_Y - 0.1f, 6), {-0.5f, (ARROW_BOARD_Y - 0.1f) * 0.5f, 0.05f}, DARK)
+            .Add(Mesh::Cylinder(0.05f, ARROW_BOARD_Y - 0.1f, 6), {0.5f, (ARROW_BOARD_Y - 0.1f) * 0.5f, 0.05f}, DARK)
+            .Add(Mesh::RoundedBox({1.4f, 0.95f, 0.07f}, 0.04f, 1), {0, ARROW_BOARD_Y, 0}, face, {ARROW_SIGN_LEAN, 0, 0})
+            .Add(Mesh::Box({1.28f, 0.83f, 0.02f}), {0, ARROW_BOARD_Y, -0.035f}, housing, {ARROW_SIGN_LEAN, 0, 0})
+            .Build();
     ModelBuilder chevron;
     chevron.AddColored(Chevron(0.2f, 0.05f), {}, {});
     models.arrow = chevron.Build();
@@ -86,8 +87,9 @@ PropModels BuildProps(const EnvironmentSkinStyle& style) {
     rotor.Add(Mesh::Cylinder(0.035f, 0.7f, 6), {0, 0.35f, 0}, DARK);
     for (int i = 0; i < 3; ++i) {
         const float a = glm::radians(120.0f * static_cast<float>(i));
-        rotor.Add(Mesh::Box({0.5f, 0.03f, 0.03f}), {std::cos(a) * 0.25f, 0.72f, std::sin(a) * 0.25f}, DARK,
-                  {0, -120.0f * static_cast<float>(i), 0})
+        rotor
+            .Add(Mesh::Box({0.5f, 0.03f, 0.03f}), {std::cos(a) * 0.25f, 0.72f, std::sin(a) * 0.25f}, DARK,
+                 {0, -120.0f * static_cast<float>(i), 0})
             .Add(Mesh::Sphere(0.09f, 8, 4), {std::cos(a) * 0.5f, 0.72f, std::sin(a) * 0.5f}, i == 0 ? housing : face);
     }
     models.rotor = rotor.Build();

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <map>
 
-#include "engine/platform/content.h"
 #include "engine/base/log.h"
+#include "engine/platform/content.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/sprite.h"
 #include "scenes/car_templates.h"
 #include "scenes/mesh_snapshot.h"
 #include "scenes/model_builder.h"
+#include "scenes/palette.h"
 #include "scenes/skin_styles.h"
 #include "scenes/sprite_painter.h"
 #include "scenes/ui_sprites.h"
-#include "scenes/palette.h"
 
 namespace {
 
@@ -62,14 +62,17 @@ engine::Sprite LockedLook(const engine::Sprite& icon, const engine::Color& color
     return locked;
 }
 
-Photos Photograph(const Mesh& model, const SnapshotView& view, const UiSpriteStyle& style, const engine::Sprite& padlock) {
+Photos Photograph(const Mesh& model, const SnapshotView& view, const UiSpriteStyle& style,
+                  const engine::Sprite& padlock) {
     Photos photos;
     auto preview = std::make_shared<const engine::Sprite>(
         MeshSnapshot::Render(model, style.storePreviewSize, style.storePreviewSize, view));
     SpritePainter icon(style.storeIconSize, style.storeIconSize, 1.0f);
-    icon.Draw(*preview, {0.0f, 0.0f}, static_cast<float>(style.storeIconSize) / static_cast<float>(style.storePreviewSize));
+    icon.Draw(*preview, {0.0f, 0.0f},
+              static_cast<float>(style.storeIconSize) / static_cast<float>(style.storePreviewSize));
     photos.icon = icon.Share();
-    photos.locked = std::make_shared<const engine::Sprite>(LockedLook(*photos.icon, Shade(style.grey.dark, 0.55f), padlock));
+    photos.locked =
+        std::make_shared<const engine::Sprite>(LockedLook(*photos.icon, Shade(style.grey.dark, 0.55f), padlock));
     photos.preview = std::move(preview);
     return photos;
 }
@@ -136,7 +139,8 @@ std::shared_ptr<const engine::Mesh> SkinIcons::EnvironmentTile(const Environment
         model.Add(Mesh::Box({0.4f, 0.01f, 0.08f}), {x, 0.025f, -1.43f}, style.roadLine);
     model.Add(Mesh::Box({3.96f, 0.12f, 0.16f}), {0, 0.06f, -0.8f}, style.kerb);
     // Parking bays: the lines between them, and a cone in one.
-    for (float x = -1.5f; x < 1.6f; x += 1.0f) model.Add(Mesh::Box({0.06f, 0.012f, 1.2f}), {x, 0.006f, 0.0f}, style.bayLine);
+    for (float x = -1.5f; x < 1.6f; x += 1.0f)
+        model.Add(Mesh::Box({0.06f, 0.012f, 1.2f}), {x, 0.006f, 0.0f}, style.bayLine);
     model.Add(Mesh::Box({3.1f, 0.012f, 0.06f}), {0, 0.006f, 0.6f}, style.bayLine);
     const engine::Color cone = Nth(style.coneColors, 0, style.prop);
     model.Add(Mesh::Box({0.34f, 0.03f, 0.34f}), {1.0f, 0.015f, 0.0f}, cone)
@@ -158,7 +162,7 @@ std::shared_ptr<const engine::Mesh> SkinIcons::EnvironmentTile(const Environment
             for (float x = -blockWidth[i] * 0.5f + 0.25f; x < blockWidth[i] * 0.5f - 0.15f; x += 0.35f)
                 model.Add(Mesh::Box({0.18f, 0.16f, 0.02f}), {blockX[i] + x, y, 0.895f},
                           style.theme == EnvironmentSkinStyle::Theme::Night ? Nth(style.glowColors, lit++, style.glow)
-                                                                          : style.window);
+                                                                            : style.window);
     }
     // A tree in the corner.
     const engine::Color leaves = Nth(style.leafColors, 0, style.propAccent);
@@ -178,11 +182,19 @@ SkinIcons::Pictures SkinIcons::Register(const SkinStyles& skins, const UiSpriteS
     };
     std::vector<Subject> subjects;
     for (const CarSkinStyle& car : skins.cars)
-        subjects.push_back({CarName(car.id), CarName(car.id, Variant::Locked), CarName(car.id, Variant::Preview),
-                            CarTemplates::BodyMesh(car, carFootprint), CarView(), {}});
+        subjects.push_back({CarName(car.id),
+                            CarName(car.id, Variant::Locked),
+                            CarName(car.id, Variant::Preview),
+                            CarTemplates::BodyMesh(car, carFootprint),
+                            CarView(),
+                            {}});
     for (const EnvironmentSkinStyle& environment : skins.environments)
-        subjects.push_back({EnvironmentName(environment.id), EnvironmentName(environment.id, Variant::Locked),
-                            EnvironmentName(environment.id, Variant::Preview), EnvironmentTile(environment), TileView(), {}});
+        subjects.push_back({EnvironmentName(environment.id),
+                            EnvironmentName(environment.id, Variant::Locked),
+                            EnvironmentName(environment.id, Variant::Preview),
+                            EnvironmentTile(environment),
+                            TileView(),
+                            {}});
     // After the photographs: the coins tab and the coming-soon tile, drawn at the preview's size
     // and scaled down for the icon.
     const engine::Sprite padlock = Padlock(style);
@@ -193,9 +205,11 @@ SkinIcons::Pictures SkinIcons::Register(const SkinStyles& skins, const UiSpriteS
             return;
         }
         const std::size_t tile = i - subjects.size();
-        SpriteRef preview = tile == 0 ? CoinsTab(style, style.storePreviewSize) : ComingSoon(style, style.storePreviewSize);
+        SpriteRef preview =
+            tile == 0 ? CoinsTab(style, style.storePreviewSize) : ComingSoon(style, style.storePreviewSize);
         SpritePainter icon(style.storeIconSize, style.storeIconSize, 1.0f);
-        icon.Draw(*preview, {0.0f, 0.0f}, static_cast<float>(style.storeIconSize) / static_cast<float>(style.storePreviewSize));
+        icon.Draw(*preview, {0.0f, 0.0f},
+                  static_cast<float>(style.storeIconSize) / static_cast<float>(style.storePreviewSize));
         tiles[tile * 2] = icon.Share();
         tiles[tile * 2 + 1] = std::move(preview);
     });

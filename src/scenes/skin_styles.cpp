@@ -29,7 +29,8 @@ std::vector<engine::Color> Colors(const engine::ContentNode& node, const char* k
     std::vector<engine::Color> colors;
     for (const engine::ContentNode& color : node.Items(key)) colors.push_back(color.As<engine::Color>());
     if (colors.size() < least)
-        node.Fail(key, least == 1 ? "needs at least one colour" : "needs at least " + std::to_string(least) + " colours");
+        node.Fail(key,
+                  least == 1 ? "needs at least one colour" : "needs at least " + std::to_string(least) + " colours");
     return colors;
 }
 
@@ -54,7 +55,8 @@ float FloatWithin(const engine::ContentNode& node, const char* key, float fallba
 
 constexpr std::array<const char*, 4> STRIPE_KINDS{"center", "double", "side", "checker"};
 constexpr std::array<const char*, 6> ROOF_DETAILS{"none", "taxiSign", "lightBar", "rack", "surfboard", "cargoBox"};
-constexpr std::array<const char*, 9> THEMES{"city", "park", "beach", "snow", "dunes", "night", "autumn", "harbour", "orbit"};
+constexpr std::array<const char*, 9> THEMES{"city",  "park",   "beach",   "snow", "dunes",
+                                            "night", "autumn", "harbour", "orbit"};
 constexpr std::array<const char*, 7> PLANTS{"bush", "flowers", "pine", "cactus", "palm", "crates", "crystals"};
 
 }  // namespace
@@ -89,7 +91,8 @@ std::vector<CarSkinStyle> SkinStyles::ReadCars(const engine::ContentNode& conten
         if (style.roofHeight > 0.6f) node.Fail("roofHeight", "must be at most 0.6");
         style.cornerRadius = node.Get<float>("cornerRadius");
         // The rounding may not eat more than the chassis' height.
-        if (style.cornerRadius < 0.0f || style.cornerRadius > 0.2f) node.Fail("cornerRadius", "must be within 0 .. 0.2");
+        if (style.cornerRadius < 0.0f || style.cornerRadius > 0.2f)
+            node.Fail("cornerRadius", "must be within 0 .. 0.2");
         // Wheels taller than the chassis would lift the car off them.
         style.wheelRadius = FloatWithin(node, "wheelRadius", style.wheelRadius, 0.1f, 0.24f);
         style.acceleration = PositiveFloat(node, "acceleration");

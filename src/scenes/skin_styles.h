@@ -53,18 +53,18 @@ struct EnvironmentSkinStyle {
     std::vector<float> blockHeights{2.5f};                                // and these heights
 
     Theme theme = Theme::City;
-    engine::Color terrain{0.6f, 0.62f, 0.64f, 1.0f};   // the land beyond the roads; `ground` when unset
-    std::optional<engine::Color> water;  // a shore behind the buildings and the sea beyond when set
+    engine::Color terrain{0.6f, 0.62f, 0.64f, 1.0f};    // the land beyond the roads; `ground` when unset
+    std::optional<engine::Color> water;                 // a shore behind the buildings and the sea beyond when set
     engine::Color pavement{0.72f, 0.73f, 0.75f, 1.0f};  // the pavements along the roads; `kerb` when unset
-    engine::Color trim{0.95f, 0.95f, 0.93f, 1.0f};     // window frames, cornices, fences
+    engine::Color trim{0.95f, 0.95f, 0.93f, 1.0f};      // window frames, cornices, fences
     engine::Color window{0.55f, 0.75f, 0.9f, 1.0f};
     engine::Color door{0.42f, 0.3f, 0.22f, 1.0f};
     engine::Color trunk{0.45f, 0.32f, 0.2f, 1.0f};
-    engine::Color glow{1.0f, 0.92f, 0.65f, 1.0f};      // lamp lights, lit signs
-    std::vector<engine::Color> roofColors{{0.45f, 0.47f, 0.5f, 1.0f}};      // `kerb` when unset
-    std::vector<engine::Color> awningColors{{0.9f, 0.3f, 0.3f, 1.0f}};    // `prop` and `propAccent` when unset
-    std::vector<engine::Color> leafColors{{0.36f, 0.64f, 0.3f, 1.0f}};    // a green when unset
-    std::vector<engine::Color> glowColors{{1.0f, 0.92f, 0.65f, 1.0f}};    // neon and lit windows; `glow` when unset
+    engine::Color glow{1.0f, 0.92f, 0.65f, 1.0f};                       // lamp lights, lit signs
+    std::vector<engine::Color> roofColors{{0.45f, 0.47f, 0.5f, 1.0f}};  // `kerb` when unset
+    std::vector<engine::Color> awningColors{{0.9f, 0.3f, 0.3f, 1.0f}};  // `prop` and `propAccent` when unset
+    std::vector<engine::Color> leafColors{{0.36f, 0.64f, 0.3f, 1.0f}};  // a green when unset
+    std::vector<engine::Color> glowColors{{1.0f, 0.92f, 0.65f, 1.0f}};  // neon and lit windows; `glow` when unset
 
     // The obstacles: a cone (body, band), a barrier (post, arm, stripes) and a planter (box,
     // soil, then the plant's colours).

@@ -129,10 +129,12 @@ Shape Shape::Polygon(std::vector<glm::vec2> points) {
             float sign = 1.0f;
             for (const Edge& edge : edges) {
                 const glm::vec2 w = p - edge.from;
-                const glm::vec2 b = w - edge.along * std::clamp(glm::dot(w, edge.along) * edge.inverseLength2, 0.0f, 1.0f);
+                const glm::vec2 b =
+                    w - edge.along * std::clamp(glm::dot(w, edge.along) * edge.inverseLength2, 0.0f, 1.0f);
                 d = std::min(d, glm::dot(b, b));
-                const bool c1 = p.y >= edge.from.y, c2 = p.y < edge.from.y + edge.along.y,
-                           c3 = edge.along.x * w.y > edge.along.y * w.x;
+                const bool c1 = p.y >= edge.from.y;
+                const bool c2 = p.y < edge.from.y + edge.along.y;
+                const bool c3 = edge.along.x * w.y > edge.along.y * w.x;
                 if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
             }
             return sign * std::sqrt(d);
@@ -186,8 +188,8 @@ Shape Shape::Star(glm::vec2 centre, float outerRadius, float innerRadius, int po
 }
 
 Shape Shape::Grown(float amount) const {
-    return Shape([d = distance_, amount](glm::vec2 p) { return d(p) - amount; }, min_ - glm::vec2(std::max(amount, 0.0f)),
-                 max_ + glm::vec2(std::max(amount, 0.0f)));
+    return Shape([d = distance_, amount](glm::vec2 p) { return d(p) - amount; },
+                 min_ - glm::vec2(std::max(amount, 0.0f)), max_ + glm::vec2(std::max(amount, 0.0f)));
 }
 
 Shape Shape::Outline(float width) const {
@@ -277,7 +279,8 @@ GlyphFont::GlyphFont(const std::filesystem::path& file) {
     face->data.resize(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
     in.seekg(0);
     in.read(reinterpret_cast<char*>(face->data.data()), static_cast<std::streamsize>(face->data.size()));
-    if (!in || face->data.empty() || !stbtt_InitFont(&face->info, face->data.data(), stbtt_GetFontOffsetForIndex(face->data.data(), 0)))
+    if (!in || face->data.empty() ||
+        !stbtt_InitFont(&face->info, face->data.data(), stbtt_GetFontOffsetForIndex(face->data.data(), 0)))
         return;
     face_ = std::move(face);
 }
@@ -418,9 +421,9 @@ LetterOutline Flatten(const stbtt_vertex* vertices, int count, const LetterPlace
             const int steps = vertex.type == STBTT_vcubic ? 8 : 6;
             for (int k = 1; k <= steps; ++k) {
                 const float t = static_cast<float>(k) / static_cast<float>(steps), u = 1.0f - t;
-                const glm::vec2 q = vertex.type == STBTT_vcubic
-                                        ? u * u * u * lastFont + 3.0f * u * u * t * c0 + 3.0f * u * t * t * c1 + t * t * t * to
-                                        : u * u * lastFont + 2.0f * u * t * c0 + t * t * to;
+                const glm::vec2 q = vertex.type == STBTT_vcubic ? u * u * u * lastFont + 3.0f * u * u * t * c0 +
+                                                                      3.0f * u * t * t * c1 + t * t * t * to
+                                                                : u * u * lastFont + 2.0f * u * t * c0 + t * t * to;
                 const glm::vec2 next = place.At(q.x, q.y);
                 outline.Add(last, next);
                 last = next;
@@ -452,10 +455,12 @@ std::shared_ptr<Field> SampleUnion(const std::vector<LetterOutline>& outlines, g
     for (int by = 0; by < field->height; by += BLOCK)
         for (int bx = 0; bx < field->width; bx += BLOCK) {
             const int bx1 = std::min(bx + BLOCK, field->width), by1 = std::min(by + BLOCK, field->height);
-            const glm::vec2 middle = field->origin + glm::vec2(static_cast<float>(bx + bx1 - 1),
-                                                               static_cast<float>(by + by1 - 1)) * 0.5f * field->cell;
+            const glm::vec2 middle =
+                field->origin +
+                glm::vec2(static_cast<float>(bx + bx1 - 1), static_cast<float>(by + by1 - 1)) * 0.5f * field->cell;
             for (const LetterOutline& outline : outlines) {
-                const glm::vec2 outside = glm::max(glm::max(outline.min - middle, middle - outline.max), glm::vec2(0.0f));
+                const glm::vec2 outside =
+                    glm::max(glm::max(outline.min - middle, middle - outline.max), glm::vec2(0.0f));
                 if (glm::length(outside) - blockReach >= reach) continue;
                 distances.resize(outline.from.size());
                 float nearest = FAR;
@@ -466,10 +471,12 @@ std::shared_ptr<Field> SampleUnion(const std::vector<LetterOutline>& outlines, g
                 if (nearest - blockReach >= reach) continue;
                 candidates.clear();
                 for (std::size_t i = 0; i < outline.from.size(); ++i)
-                    if (distances[i] <= nearest + 2.0f * blockReach) candidates.push_back(static_cast<std::uint32_t>(i));
+                    if (distances[i] <= nearest + 2.0f * blockReach)
+                        candidates.push_back(static_cast<std::uint32_t>(i));
                 for (int y = by; y < by1; ++y)
                     for (int x = bx; x < bx1; ++x) {
-                        const glm::vec2 p = field->origin + glm::vec2(static_cast<float>(x), static_cast<float>(y)) * field->cell;
+                        const glm::vec2 p =
+                            field->origin + glm::vec2(static_cast<float>(x), static_cast<float>(y)) * field->cell;
                         float& d = field->distance[static_cast<std::size_t>(y) * field->width + x];
                         d = std::min(d, std::max(outline.Distance(p, candidates.data(), candidates.size()), -reach));
                     }
@@ -503,8 +510,12 @@ Shape GlyphFont::Line(std::string_view text, glm::vec2 centre, float capHeight, 
         stbtt_GetCodepointBox(&info, codepoint, &x0, &y0, &x1, &y1);
         const glm::vec2 pivot{static_cast<float>(x0 + x1) * 0.5f * unitsPerFont, -capHeight * 0.5f};
         const Letter letter = i < letters.size() ? letters[i] : Letter{};
-        const LetterPlacement place{start + glm::vec2(pens[i], 0.0f) + pivot + letter.offset, pivot, unitsPerFont,
-                                    letter.scale, std::cos(Radians(letter.degrees)), std::sin(Radians(letter.degrees))};
+        const LetterPlacement place{start + glm::vec2(pens[i], 0.0f) + pivot + letter.offset,
+                                    pivot,
+                                    unitsPerFont,
+                                    letter.scale,
+                                    std::cos(Radians(letter.degrees)),
+                                    std::sin(Radians(letter.degrees))};
         LetterOutline outline = Flatten(vertices, count, place);
         stbtt_FreeShape(&info, vertices);
         if (!outline.from.empty()) outlines.push_back(std::move(outline));
@@ -565,7 +576,9 @@ void PaintInParallel(std::size_t count, const std::function<void(std::size_t)>& 
 // ---- the painter ----------------------------------------------------------------------------
 
 SpritePainter::SpritePainter(int width, int height, float pixelsPerUnit)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), scale_(pixelsPerUnit),
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      scale_(pixelsPerUnit),
       pixels_(static_cast<std::size_t>(width_) * height_, glm::vec4(0.0f)) {}
 
 template <class Distance, class Ramp>
@@ -598,7 +611,8 @@ void SpritePainter::Composite(glm::vec2 min, glm::vec2 max, float empty, float f
     for (int ty = y0; ty < y1; ty += TILE)
         for (int tx = x0; tx < x1; tx += TILE) {
             const int tx1 = std::min(tx + TILE, x1), ty1 = std::min(ty + TILE, y1);
-            const glm::vec2 middle{static_cast<float>(tx + TILE / 2) * inverse, static_cast<float>(ty + TILE / 2) * inverse};
+            const glm::vec2 middle{static_cast<float>(tx + TILE / 2) * inverse,
+                                   static_cast<float>(ty + TILE / 2) * inverse};
             const float d = distance(middle);
             if (d - tileReach >= empty) continue;
             if (d + tileReach <= full) {
@@ -609,7 +623,8 @@ void SpritePainter::Composite(glm::vec2 min, glm::vec2 max, float empty, float f
                     if (!paint) {
                         std::fill(row + tx, row + tx1, glm::vec4(0.0f));
                     } else if (perPixel) {
-                        for (int x = tx; x < tx1; ++x) blend(row[x], {(static_cast<float>(x) + 0.5f) * inverse, py}, 1.0f, {});
+                        for (int x = tx; x < tx1; ++x)
+                            blend(row[x], {(static_cast<float>(x) + 0.5f) * inverse, py}, 1.0f, {});
                     } else {
                         const glm::vec4 rowColor = premultiplied(paint->At({0.0f, py}));
                         if (rowColor.w >= 1.0f) {
@@ -625,13 +640,15 @@ void SpritePainter::Composite(glm::vec2 min, glm::vec2 max, float empty, float f
             for (int qy = ty; qy < ty1; qy += 2)
                 for (int qx = tx; qx < tx1; qx += 2) {
                     const int qx1 = std::min(qx + 2, tx1), qy1 = std::min(qy + 2, ty1);
-                    const float dq = distance({static_cast<float>(qx + 1) * inverse, static_cast<float>(qy + 1) * inverse});
+                    const float dq =
+                        distance({static_cast<float>(qx + 1) * inverse, static_cast<float>(qy + 1) * inverse});
                     if (dq - quadReach >= empty) continue;
                     const bool inside = dq + quadReach <= full;
                     for (int y = qy; y < qy1; ++y) {
                         glm::vec4* row = &pixels_[static_cast<std::size_t>(y) * width_];
                         const float py = (static_cast<float>(y) + 0.5f) * inverse;
-                        const glm::vec4 rowColor = paint && !perPixel ? premultiplied(paint->At({0.0f, py})) : glm::vec4(0.0f);
+                        const glm::vec4 rowColor =
+                            paint && !perPixel ? premultiplied(paint->At({0.0f, py})) : glm::vec4(0.0f);
                         for (int x = qx; x < qx1; ++x) {
                             const glm::vec2 p{(static_cast<float>(x) + 0.5f) * inverse, py};
                             const float coverage = inside ? 1.0f : std::min(ramp(distance(p)), 1.0f);
@@ -644,33 +661,37 @@ void SpritePainter::Composite(glm::vec2 min, glm::vec2 max, float empty, float f
 
 void SpritePainter::Fill(const Shape& shape, const Paint& paint) {
     const float scale = scale_, half = 0.5f / scale_;
-    Composite(shape.Min(), shape.Max(), half, -half, &paint, [&shape](glm::vec2 p) { return shape(p); },
-              [scale](float d) { return Coverage(d * scale); });
+    Composite(
+        shape.Min(), shape.Max(), half, -half, &paint, [&shape](glm::vec2 p) { return shape(p); },
+        [scale](float d) { return Coverage(d * scale); });
 }
 
 void SpritePainter::Stroke(const Shape& shape, float width, const Paint& paint) {
     const float scale = scale_, half = 0.5f / scale_, halfWidth = width * 0.5f;
-    Composite(shape.Min() - glm::vec2(halfWidth), shape.Max() + glm::vec2(halfWidth), half, -half, &paint,
-              [&shape, halfWidth](glm::vec2 p) { return std::abs(shape(p)) - halfWidth; },
-              [scale](float d) { return Coverage(d * scale); });
+    Composite(
+        shape.Min() - glm::vec2(halfWidth), shape.Max() + glm::vec2(halfWidth), half, -half, &paint,
+        [&shape, halfWidth](glm::vec2 p) { return std::abs(shape(p)) - halfWidth; },
+        [scale](float d) { return Coverage(d * scale); });
 }
 
 void SpritePainter::Shadow(const Shape& shape, glm::vec2 offset, float softness, const engine::Color& color) {
     // At least a pixel of blur, so even a hard shadow has a smooth edge.
     const float soft = std::max(softness, 0.5f / scale_);
     const Paint paint(color);
-    Composite(shape.Min() + offset, shape.Max() + offset, soft, -soft, &paint,
-              [&shape, offset](glm::vec2 p) { return shape(p - offset); },
-              [soft](float d) {
-                  const float t = std::clamp(0.5f - d / (2.0f * soft), 0.0f, 1.0f);
-                  return t * t * (3.0f - 2.0f * t);
-              });
+    Composite(
+        shape.Min() + offset, shape.Max() + offset, soft, -soft, &paint,
+        [&shape, offset](glm::vec2 p) { return shape(p - offset); },
+        [soft](float d) {
+            const float t = std::clamp(0.5f - d / (2.0f * soft), 0.0f, 1.0f);
+            return t * t * (3.0f - 2.0f * t);
+        });
 }
 
 void SpritePainter::Cut(const Shape& shape) {
     const float scale = scale_, half = 0.5f / scale_;
-    Composite(shape.Min(), shape.Max(), half, -half, nullptr, [&shape](glm::vec2 p) { return shape(p); },
-              [scale](float d) { return Coverage(d * scale); });
+    Composite(
+        shape.Min(), shape.Max(), half, -half, nullptr, [&shape](glm::vec2 p) { return shape(p); },
+        [scale](float d) { return Coverage(d * scale); });
 }
 
 void SpritePainter::Draw(const engine::Sprite& sprite, glm::vec2 topLeft, float scale, float opacity) {
@@ -695,12 +716,14 @@ void SpritePainter::Draw(const engine::Sprite& sprite, glm::vec2 topLeft, float 
     std::vector<int> columns;
     std::vector<float> columnWeights;
     for (int x = x0; x < x1; ++x) {
-        const float sx = std::clamp((static_cast<float>(x) + 0.5f - origin.x) * step + 0.5f, 0.0f, static_cast<float>(sw - 1) - 1e-3f);
+        const float sx = std::clamp((static_cast<float>(x) + 0.5f - origin.x) * step + 0.5f, 0.0f,
+                                    static_cast<float>(sw - 1) - 1e-3f);
         columns.push_back(static_cast<int>(sx));
         columnWeights.push_back(sx - std::floor(sx));
     }
     for (int y = y0; y < y1; ++y) {
-        const float sy = std::clamp((static_cast<float>(y) + 0.5f - origin.y) * step + 0.5f, 0.0f, static_cast<float>(sh - 1) - 1e-3f);
+        const float sy = std::clamp((static_cast<float>(y) + 0.5f - origin.y) * step + 0.5f, 0.0f,
+                                    static_cast<float>(sh - 1) - 1e-3f);
         const int iy = static_cast<int>(sy);
         const float fy = sy - static_cast<float>(iy);
         const glm::vec4* top = &source[static_cast<std::size_t>(iy) * sw];
@@ -726,7 +749,9 @@ engine::Sprite SpritePainter::ToSprite(glm::vec4 border) const {
         const float a = std::clamp(p.w, 0.0f, 1.0f);
         if (a <= 0.0f) continue;
         const float unpremultiply = a >= 1.0f ? 1.0f : 1.0f / a;
-        const auto channel = [](float v) { return static_cast<std::uint8_t>(std::min(std::max(v, 0.0f), 1.0f) * 255.0f + 0.5f); };
+        const auto channel = [](float v) {
+            return static_cast<std::uint8_t>(std::min(std::max(v, 0.0f), 1.0f) * 255.0f + 0.5f);
+        };
         sprite.rgba[i * 4] = channel(p.x * unpremultiply);
         sprite.rgba[i * 4 + 1] = channel(p.y * unpremultiply);
         sprite.rgba[i * 4 + 2] = channel(p.z * unpremultiply);

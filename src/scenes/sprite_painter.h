@@ -22,8 +22,7 @@ class Shape {
 public:
     using Distance = std::function<float(glm::vec2)>;
 
-    Shape(Distance distance, glm::vec2 min, glm::vec2 max)
-        : distance_(std::move(distance)), min_(min), max_(max) {}
+    Shape(Distance distance, glm::vec2 min, glm::vec2 max) : distance_(std::move(distance)), min_(min), max_(max) {}
 
     float operator()(glm::vec2 point) const { return distance_(point); }
     glm::vec2 Min() const { return min_; }
@@ -73,7 +72,7 @@ private:
 struct Paint {
     enum class Kind { Solid, Vertical, Radial };
     Kind kind = Kind::Solid;
-    engine::Color from, to;  // top / inner, bottom / outer
+    engine::Color from, to;      // top / inner, bottom / outer
     glm::vec2 a{0.0f}, b{0.0f};  // vertical: a.y top, b.y bottom; radial: a centre, b.x radius
 
     Paint(const engine::Color& color) : from(color), to(color) {}  // a colour is a paint

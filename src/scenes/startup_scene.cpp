@@ -1,8 +1,8 @@
 #include "scenes/startup_scene.h"
 
 #include "core/initialiser.h"
-#include "engine/ui/canvas.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
 
 engine::Scene StartupScene::Create(Velnora::ContentLibrary& library) {
     auto settings = library.LoadAsset<Velnora::ProjectInitSettings>(INIT_SETTINGS_FILE);

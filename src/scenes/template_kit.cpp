@@ -1,10 +1,10 @@
 #include "scenes/template_kit.h"
 
-#include "engine/scene/game_object.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/rect_transform.h"
 
 namespace TemplateKit {
 

@@ -31,14 +31,16 @@ void Awning(Street& st, float x0, float x1, float y, float z, const Color& strip
     const float slat = (x1 - x0) / static_cast<float>(slats);
     const float drop = DEPTH * std::sin(glm::radians(SLOPE)), reach = DEPTH * std::cos(glm::radians(SLOPE));
     for (int i = 0; i < slats; ++i)
-        st.lit.Add(Mesh::Box({slat, 0.03f, DEPTH}), {x0 + slat * (static_cast<float>(i) + 0.5f), y - drop * 0.5f, z - reach * 0.5f},
+        st.lit.Add(Mesh::Box({slat, 0.03f, DEPTH}),
+                   {x0 + slat * (static_cast<float>(i) + 0.5f), y - drop * 0.5f, z - reach * 0.5f},
                    i % 2 == 0 ? stripe : st.style.trim, {-SLOPE, 0, 0});
     st.lit.Add(Mesh::Box({x1 - x0, 0.12f, 0.02f}), {(x0 + x1) * 0.5f, y - drop - 0.05f, z - reach}, stripe);
 }
 
 void RoofClutter(Street& st, float x, float w, float z, float d, float h) {
     if (st.dice.Chance(0.7f))
-        st.lit.Add(Mesh::Box({0.55f, 0.3f, 0.45f}), {x + st.dice.Range(-w * 0.25f, w * 0.25f), h + 0.15f, z + d * 0.35f},
+        st.lit.Add(Mesh::Box({0.55f, 0.3f, 0.45f}),
+                   {x + st.dice.Range(-w * 0.25f, w * 0.25f), h + 0.15f, z + d * 0.35f},
                    Mix(METAL, st.style.trim, 0.3f));
     if (st.dice.Chance(0.35f)) {
         const float tx = x + st.dice.Range(-w * 0.3f, w * 0.3f);
@@ -55,7 +57,8 @@ void FlatRoof(Street& st, float x, float w, float z, float d, float h, const Col
 }
 
 void GableRoof(Street& st, float x, float w, float z, float d, float h, float rise, const Color& roof) {
-    st.lit.Add(ModelBuilder::Frustum({w + 0.3f, rise, d + 0.35f}, {w + 0.3f, 0.0f}), {x, h + rise * 0.5f, z + d * 0.5f}, roof);
+    st.lit.Add(ModelBuilder::Frustum({w + 0.3f, rise, d + 0.35f}, {w + 0.3f, 0.0f}), {x, h + rise * 0.5f, z + d * 0.5f},
+               roof);
 }
 
 // ---- street furniture ------------------------------------------------------------------------
@@ -69,7 +72,8 @@ void Lamp(Street& st, float x, float z, float height) {
 }
 
 void GlobeLamp(Street& st, float x, float z) {
-    st.lit.Add(Mesh::Cylinder(0.035f, 1.4f, 6), {x, 0.8f, z}, DARK).Add(Mesh::Cylinder(0.07f, 0.12f, 6), {x, 0.16f, z}, DARK);
+    st.lit.Add(Mesh::Cylinder(0.035f, 1.4f, 6), {x, 0.8f, z}, DARK)
+        .Add(Mesh::Cylinder(0.07f, 0.12f, 6), {x, 0.16f, z}, DARK);
     st.glow.Add(Mesh::Sphere(0.13f, 8, 5), {x, 1.6f, z}, st.style.glow);
 }
 
@@ -98,8 +102,10 @@ void RoundTree(Street& st, float x, float z, float size, const Color& leaves, bo
     if (pit) st.lit.Add(Mesh::Box({0.6f, 0.03f, 0.6f}), {x, 0.105f, z}, Shade(st.style.trunk, 0.7f));
     st.lit.Add(Mesh::Cylinder(0.06f * size, 0.8f * size, 6), {x, 0.1f + 0.4f * size, z}, st.style.trunk)
         .Add(Mesh::Sphere(0.48f * size, 8, 6), {x, 0.1f + 1.05f * size, z}, leaves)
-        .Add(Mesh::Sphere(0.34f * size, 8, 5), {x + 0.18f * size, 0.1f + 1.4f * size, z - 0.08f * size}, Shade(leaves, 1.08f))
-        .Add(Mesh::Sphere(0.3f * size, 8, 5), {x - 0.22f * size, 0.1f + 1.25f * size, z + 0.1f * size}, Shade(leaves, 0.92f));
+        .Add(Mesh::Sphere(0.34f * size, 8, 5), {x + 0.18f * size, 0.1f + 1.4f * size, z - 0.08f * size},
+             Shade(leaves, 1.08f))
+        .Add(Mesh::Sphere(0.3f * size, 8, 5), {x - 0.22f * size, 0.1f + 1.25f * size, z + 0.1f * size},
+             Shade(leaves, 0.92f));
 }
 
 void Pine(Street& st, float x, float z, float size, const Color& needles, bool snow) {
@@ -179,8 +185,7 @@ void ShopBlock(Street& st, float x0, float w, float h, const Color& wall, bool s
     const int columns = std::max(1, static_cast<int>(w / 0.95f));
     const float pitch = w / static_cast<float>(columns);
     for (float y = 1.85f; y < h - 0.35f; y += 0.95f)
-        for (int c = 0; c < columns; ++c)
-            Window(st, x0 + pitch * (static_cast<float>(c) + 0.5f), y, z, 0.46f, 0.56f);
+        for (int c = 0; c < columns; ++c) Window(st, x0 + pitch * (static_cast<float>(c) + 0.5f), y, z, 0.46f, 0.56f);
     FlatRoof(st, x, w, z, d, h, st.dice.Pick(st.style.roofColors));
     if (clutter) RoofClutter(st, x, w, z, d, h + 0.1f);
 }
@@ -199,8 +204,7 @@ void Tower(Street& st, float x0, float w, float h, const Color& wall, bool lit) 
             else st.Face(wx, y, z - 0.006f, pitch - 0.18f, 0.5f, st.style.window);
         }
     FlatRoof(st, x, w, z, d, h, st.dice.Pick(st.style.roofColors));
-    if (st.dice.Chance(0.5f))
-        st.lit.Add(Mesh::Cylinder(0.03f, 1.2f, 4), {x + w * 0.25f, h + 0.7f, z + d * 0.5f}, DARK);
+    if (st.dice.Chance(0.5f)) st.lit.Add(Mesh::Cylinder(0.03f, 1.2f, 4), {x + w * 0.25f, h + 0.7f, z + d * 0.5f}, DARK);
 }
 
 void House(Street& st, float x0, float w, float h, const Color& wall, const Color& roof, bool snowRoof) {
@@ -214,7 +218,9 @@ void House(Street& st, float x0, float w, float h, const Color& wall, const Colo
         GableRoof(st, x, w, z, d, h, rise, roof);
     }
     st.lit.Add(Mesh::Box({0.3f, 0.8f, 0.3f}), {x + w * 0.3f, h + rise * 0.75f, z + d * 0.7f}, Shade(wall, 0.7f));
-    if (snowRoof) st.lit.Add(Mesh::Box({0.34f, 0.06f, 0.34f}), {x + w * 0.3f, h + rise * 0.75f + 0.42f, z + d * 0.7f}, Color::White());
+    if (snowRoof)
+        st.lit.Add(Mesh::Box({0.34f, 0.06f, 0.34f}), {x + w * 0.3f, h + rise * 0.75f + 0.42f, z + d * 0.7f},
+                   Color::White());
     Door(st, x, z - 0.002f, 0.45f, 0.85f);
     const bool lit = snowRoof;
     for (float side : {-1.0f, 1.0f}) {
@@ -237,7 +243,8 @@ void Adobe(Street& st, float x0, float w, float h, const Color& wall) {
     if (st.dice.Chance(0.6f)) {
         const float h2 = h * 0.55f, w2 = w * 0.5f;
         const float x2 = x + w * 0.18f;
-        st.lit.Add(Mesh::RoundedBox({w2, h2, d * 0.55f}, 0.1f, 1), {x2, h + h2 * 0.5f, z + d * 0.6f}, Shade(wall, 1.05f));
+        st.lit.Add(Mesh::RoundedBox({w2, h2, d * 0.55f}, 0.1f, 1), {x2, h + h2 * 0.5f, z + d * 0.6f},
+                   Shade(wall, 1.05f));
         st.Face(x2, h + h2 * 0.5f, z + d * 0.6f - d * 0.275f - 0.01f, 0.3f, 0.3f, st.style.window);
     }
     st.lit.Add(Mesh::Cylinder(0.16f, 0.28f, 8), {x0 + 0.25f, 0.24f, z - 0.3f}, st.dice.Pick(st.style.awningColors));
@@ -263,7 +270,8 @@ void Warehouse(Street& st, float x0, float w, float h, const Color& wall) {
     const float doorWidth = std::min(2.0f, w * 0.45f);
     st.Face(x - w * 0.15f, 0.85f, z - 0.006f, doorWidth + 0.12f, 1.6f, st.style.trim);
     st.Face(x - w * 0.15f, 0.8f, z - 0.01f, doorWidth, 1.5f, st.style.door);
-    for (float y = 0.2f; y < 1.5f; y += 0.18f) st.Face(x - w * 0.15f, y, z - 0.014f, doorWidth, 0.03f, Shade(st.style.door, 0.8f));
+    for (float y = 0.2f; y < 1.5f; y += 0.18f)
+        st.Face(x - w * 0.15f, y, z - 0.014f, doorWidth, 0.03f, Shade(st.style.door, 0.8f));
     Door(st, x + w * 0.3f, z - 0.004f, 0.45f, 0.85f);
     for (float wx = x0 + 0.6f; wx < x0 + w - 0.4f; wx += 0.9f) Window(st, wx, h - 0.45f, z, 0.5f, 0.3f);
 }
@@ -302,10 +310,12 @@ void Module(Street& st, float x0, float w, float h, const Color& hull) {
     const float x = x0 + w * 0.5f, z = PAVEMENT + 0.6f, r = std::min(h * 0.45f, 0.95f);
     st.lit.Add(Mesh::Cylinder(r, w - 2.0f * r * 0.6f, 12), {x, r + 0.1f, z + r}, hull, {0, 0, 90});
     for (float side : {-1.0f, 1.0f})
-        st.lit.Add(Mesh::Sphere(r, 12, 6), {x + side * (w * 0.5f - r * 0.6f), r + 0.1f, z + r}, hull, {}, {0.6f, 1.0f, 1.0f});
+        st.lit.Add(Mesh::Sphere(r, 12, 6), {x + side * (w * 0.5f - r * 0.6f), r + 0.1f, z + r}, hull, {},
+                   {0.6f, 1.0f, 1.0f});
     for (float bx = x0 + r; bx < x0 + w - r * 0.8f; bx += 0.8f) {
         st.lit.Add(Mesh::Cylinder(0.16f, 0.04f, 8), {bx, r + 0.25f, z + 0.02f}, st.style.trim, {90, 0, 0});
-        st.glow.Add(Mesh::Cylinder(0.11f, 0.05f, 8), {bx, r + 0.25f, z + 0.0f}, st.dice.Pick(st.style.glowColors), {90, 0, 0});
+        st.glow.Add(Mesh::Cylinder(0.11f, 0.05f, 8), {bx, r + 0.25f, z + 0.0f}, st.dice.Pick(st.style.glowColors),
+                    {90, 0, 0});
     }
     st.glow.Add(Mesh::Box({w - 2.0f * r * 0.6f, 0.05f, 0.02f}), {x, 0.4f, z + r * 0.15f}, st.style.glow);
     for (float dx : {-w * 0.3f, w * 0.3f}) st.lit.Add(Mesh::Box({0.12f, 0.25f, 0.5f}), {x + dx, 0.15f, z + r}, DARK);
@@ -326,8 +336,8 @@ void Rocket(Street& st, float x, float z) {
     for (int i = 0; i < 4; ++i) {
         const float yaw = 45.0f + 90.0f * static_cast<float>(i);
         const glm::vec3 out{std::cos(glm::radians(yaw)), 0.0f, -std::sin(glm::radians(yaw))};
-        st.lit.Add(ModelBuilder::Frustum({0.4f, 0.9f, 0.06f}, {0.1f, 0.06f}, {-0.15f, 0.0f}), glm::vec3(x, 0.75f, z) + out * 0.5f,
-                   accent, {0, yaw, 0});
+        st.lit.Add(ModelBuilder::Frustum({0.4f, 0.9f, 0.06f}, {0.1f, 0.06f}, {-0.15f, 0.0f}),
+                   glm::vec3(x, 0.75f, z) + out * 0.5f, accent, {0, yaw, 0});
     }
     st.glow.Add(Mesh::Cylinder(0.12f, 0.04f, 8), {x, 2.0f, z - 0.38f}, st.style.glow, {90, 0, 0});
     // The gantry beside it.
@@ -355,8 +365,8 @@ void Crystal(Street& st, float x, float z, float size, const Color& color) {
     for (int i = 0; i < 3; ++i) {
         const float t = static_cast<float>(i);
         st.glow.Add(Mesh::Cone(0.12f * size, (0.7f - 0.15f * t) * size, 5),
-                    {x + (t - 1.0f) * 0.12f * size, 0.3f * size, z + (t == 1.0f ? 0.08f : 0.0f)}, Shade(color, 1.0f - 0.1f * t),
-                    {(t - 1.0f) * 18.0f, 0, (t - 1.0f) * -20.0f});
+                    {x + (t - 1.0f) * 0.12f * size, 0.3f * size, z + (t == 1.0f ? 0.08f : 0.0f)},
+                    Shade(color, 1.0f - 0.1f * t), {(t - 1.0f) * 18.0f, 0, (t - 1.0f) * -20.0f});
     }
 }
 
@@ -372,7 +382,8 @@ void Kiosk(Street& st, float x0, float w, float h, const Color& wall, const Colo
 void Gazebo(Street& st, float x, float z, const Color& roof) {
     for (int i = 0; i < 6; ++i) {
         const float a = glm::radians(60.0f * static_cast<float>(i));
-        st.lit.Add(Mesh::Cylinder(0.05f, 1.2f, 5), {x + std::cos(a) * 0.9f, 0.7f, z + std::sin(a) * 0.9f}, st.style.trim);
+        st.lit.Add(Mesh::Cylinder(0.05f, 1.2f, 5), {x + std::cos(a) * 0.9f, 0.7f, z + std::sin(a) * 0.9f},
+                   st.style.trim);
     }
     st.lit.Add(Mesh::Cylinder(1.05f, 0.1f, 6), {x, 0.05f, z}, st.style.pavement)
         .Add(Mesh::Cone(1.25f, 0.7f, 6), {x, 1.65f, z}, roof)
@@ -380,18 +391,23 @@ void Gazebo(Street& st, float x, float z, const Color& roof) {
 }
 
 void Pond(Street& st, float x, float z, float r, const Color& water) {
-    st.lit.Add(Mesh::Cylinder(r + 0.15f, 0.12f, 16), {x, 0.06f, z}, Shade(st.style.pavement, 0.9f), {}, {1.5f, 1.0f, 1.0f})
+    st.lit
+        .Add(Mesh::Cylinder(r + 0.15f, 0.12f, 16), {x, 0.06f, z}, Shade(st.style.pavement, 0.9f), {},
+             {1.5f, 1.0f, 1.0f})
         .Add(Mesh::Cylinder(r, 0.13f, 16), {x, 0.065f, z}, water, {}, {1.5f, 1.0f, 1.0f});
     for (float dx : {-0.5f, 0.4f})
-        st.lit.Add(Mesh::Cylinder(0.16f, 0.02f, 8), {x + dx * r, 0.135f, z + 0.2f * r}, Shade(st.style.leafColors.front(), 1.1f));
+        st.lit.Add(Mesh::Cylinder(0.16f, 0.02f, 8), {x + dx * r, 0.135f, z + 0.2f * r},
+                   Shade(st.style.leafColors.front(), 1.1f));
 }
 
 void FlowerBed(Street& st, float x, float z, float w) {
     st.lit.Add(Mesh::RoundedBox({w, 0.18f, 0.6f}, 0.06f, 1), {x, 0.09f, z}, Shade(st.style.trunk, 0.8f));
     for (float fx = -w * 0.5f + 0.15f; fx < w * 0.5f - 0.1f; fx += 0.22f)
-        st.lit.Add(Mesh::Sphere(0.09f, 6, 3), {x + fx, 0.22f, z + st.dice.Range(-0.15f, 0.15f)},
-                   st.dice.Pick(st.style.planterColors.size() > 3 ? std::vector<Color>(st.style.planterColors.begin() + 3, st.style.planterColors.end())
-                                                                   : st.style.awningColors));
+        st.lit.Add(
+            Mesh::Sphere(0.09f, 6, 3), {x + fx, 0.22f, z + st.dice.Range(-0.15f, 0.15f)},
+            st.dice.Pick(st.style.planterColors.size() > 3
+                             ? std::vector<Color>(st.style.planterColors.begin() + 3, st.style.planterColors.end())
+                             : st.style.awningColors));
 }
 
 void Snowman(Street& st, float x, float z) {
@@ -417,7 +433,8 @@ void Lounger(Street& st, float x, float z, const Color& cloth) {
 
 void LifeguardTower(Street& st, float x, float z) {
     for (float dx : {-0.45f, 0.45f})
-        for (float dz : {0.0f, 0.8f}) st.lit.Add(Mesh::Box({0.08f, 1.4f, 0.08f}), {x + dx, 0.7f, z + dz}, st.style.trim);
+        for (float dz : {0.0f, 0.8f})
+            st.lit.Add(Mesh::Box({0.08f, 1.4f, 0.08f}), {x + dx, 0.7f, z + dz}, st.style.trim);
     st.lit.Add(Mesh::Box({1.1f, 0.08f, 1.0f}), {x, 1.4f, z + 0.4f}, st.style.trim)
         .Add(Mesh::Box({1.0f, 0.8f, 0.9f}), {x, 1.84f, z + 0.45f}, st.style.propAccent)
         .Add(ModelBuilder::Frustum({1.3f, 0.3f, 1.2f}, {0.2f, 0.2f}), {x, 2.39f, z + 0.45f}, st.style.trim)

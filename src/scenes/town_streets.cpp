@@ -24,16 +24,19 @@ void Pavement(Street& st) {
         const float from = STREET_START + STREET_PIECE * static_cast<float>(piece);
         const float x = from + STREET_PIECE * 0.5f;
         st.lit.Add(Mesh::Box({STREET_PIECE, 0.12f, 0.18f}), {x, 0.06f, STREET_EDGE + 0.09f}, kerb)
-            .Add(Mesh::Box({STREET_PIECE, 0.1f, PAVEMENT - STREET_EDGE - 0.18f}), {x, 0.05f, (STREET_EDGE + 0.18f + PAVEMENT) * 0.5f},
-                 st.style.pavement);
+            .Add(Mesh::Box({STREET_PIECE, 0.1f, PAVEMENT - STREET_EDGE - 0.18f}),
+                 {x, 0.05f, (STREET_EDGE + 0.18f + PAVEMENT) * 0.5f}, st.style.pavement);
         // The land behind the pavement; water themes end it at a shore with the sea beyond.
         if (st.style.water)
-            st.lit.Add(Mesh::Box({STREET_PIECE, 0.08f, STREET_DEPTH - PAVEMENT}), {x, 0.03f, (PAVEMENT + STREET_DEPTH) * 0.5f}, land)
+            st.lit
+                .Add(Mesh::Box({STREET_PIECE, 0.08f, STREET_DEPTH - PAVEMENT}),
+                     {x, 0.03f, (PAVEMENT + STREET_DEPTH) * 0.5f}, land)
                 .Add(Mesh::Box({STREET_PIECE, 0.3f, 0.3f}), {x, -0.05f, STREET_DEPTH}, Shade(land, 0.85f));
     }
     const Color joint = Shade(st.style.pavement, 0.9f);
     for (float jx = STREET_START + 1.0f; jx < STREET_LENGTH; jx += 1.0f)
-        st.lit.Add(Mesh::Plane({0.03f, PAVEMENT - STREET_EDGE - 0.2f}), {jx, 0.102f, (STREET_EDGE + 0.2f + PAVEMENT) * 0.5f}, joint);
+        st.lit.Add(Mesh::Plane({0.03f, PAVEMENT - STREET_EDGE - 0.2f}),
+                   {jx, 0.102f, (STREET_EDGE + 0.2f + PAVEMENT) * 0.5f}, joint);
 }
 
 // Lamps and trees along the kerb, with benches, bins and hydrants between, clear of the props.
@@ -41,7 +44,8 @@ void Furnish(Street& st, bool trees, bool lamps, bool extras, float spacing = 6.
     for (float x = 1.5f; x < STREET_LENGTH - 1.0f; x += spacing) {
         if (lamps && st.Clear(x, 0.3f)) Lamp(st, x, 0.3f);
         const float tx = x + spacing * 0.5f;
-        if (trees && st.Clear(tx, 0.5f)) RoundTree(st, tx, 0.5f, st.dice.Range(0.85f, 1.15f), st.dice.Pick(st.style.leafColors));
+        if (trees && st.Clear(tx, 0.5f))
+            RoundTree(st, tx, 0.5f, st.dice.Range(0.85f, 1.15f), st.dice.Pick(st.style.leafColors));
         if (!extras) continue;
         const float ex = x + spacing * 0.25f;
         const float roll = st.dice.Next();
@@ -95,7 +99,8 @@ void CityStreet(Street& st) {
     Plots(st, {2.6f, 3.8f}, {0.0f, 0.15f}, [&](float x, float w, bool sign, float) {
         const float h = sign ? 3.3f : std::max(2.2f, st.dice.Pick(st.style.blockHeights));
         const bool rotor = TakesRotor(st, x, w, {ROTOR_X, h + 0.1f, PAVEMENT + 1.4f});
-        if (!sign && !rotor && st.dice.Chance(0.25f)) Tower(st, x, w, h + 1.2f, Mix(st.style.window, DARK, 0.35f), false);
+        if (!sign && !rotor && st.dice.Chance(0.25f))
+            Tower(st, x, w, h + 1.2f, Mix(st.style.window, DARK, 0.35f), false);
         else ShopBlock(st, x, w, h, st.dice.Pick(st.style.blockColors), sign, !rotor);
     });
 }
@@ -141,7 +146,8 @@ void HouseStreet(Street& st, bool snow) {
             Fence(st, x + w * 0.5f + 0.45f, x + w - 0.1f, PAVEMENT + 0.15f, st.style.trim);
         }
         const float gx = x + w + gap * 0.5f;
-        if (snow && st.dice.Chance(0.5f)) Pine(st, x + w * 0.5f, PAVEMENT + 4.6f, 1.5f, st.dice.Pick(st.style.leafColors), true);
+        if (snow && st.dice.Chance(0.5f))
+            Pine(st, x + w * 0.5f, PAVEMENT + 4.6f, 1.5f, st.dice.Pick(st.style.leafColors), true);
         if (gap < 0.8f) return;
         // The gap to the next house: a tree, and what lies about in the garden.
         if (snow) Pine(st, gx, PAVEMENT + 1.8f, st.dice.Range(1.0f, 1.4f), st.dice.Pick(st.style.leafColors), true);
@@ -165,23 +171,26 @@ void DunesStreet(Street& st) {
         TakesRotor(st, x, w, {x + w * 0.25f, h, PAVEMENT + 1.2f});
         if (gap < 0.8f) return;
         const float gx = x + w + gap * 0.5f;
-        if (st.dice.Chance(0.6f)) Cactus(st, gx, PAVEMENT + 0.8f, st.dice.Range(0.9f, 1.3f), st.dice.Pick(st.style.leafColors));
+        if (st.dice.Chance(0.6f))
+            Cactus(st, gx, PAVEMENT + 0.8f, st.dice.Range(0.9f, 1.3f), st.dice.Pick(st.style.leafColors));
         else Palm(st, gx, PAVEMENT + 1.0f, st.dice.Range(1.0f, 1.3f), st.dice.Pick(st.style.leafColors));
         Rock(st, gx + 0.4f, PAVEMENT + 0.4f, st.dice.Range(0.6f, 1.0f), Shade(st.style.terrain, 0.75f));
     });
     // Dunes rolling away behind the houses (clear of the road that crosses the street's start).
     for (float dx = 3.2f; dx < STREET_LENGTH; dx += st.dice.Range(3.0f, 5.0f))
-        Mound(st, dx, PAVEMENT + st.dice.Range(5.5f, 8.0f), {st.dice.Range(4.0f, 6.0f), st.dice.Range(1.2f, 2.4f), 3.5f},
+        Mound(st, dx, PAVEMENT + st.dice.Range(5.5f, 8.0f),
+              {st.dice.Range(4.0f, 6.0f), st.dice.Range(1.2f, 2.4f), 3.5f},
               Shade(st.style.terrain, st.dice.Range(0.92f, 1.06f)));
     for (float dx = 2.0f; dx < STREET_LENGTH; dx += st.dice.Range(4.0f, 7.0f))
-        Cactus(st, dx, PAVEMENT + st.dice.Range(3.8f, 4.4f), st.dice.Range(0.7f, 1.1f), st.dice.Pick(st.style.leafColors));
+        Cactus(st, dx, PAVEMENT + st.dice.Range(3.8f, 4.4f), st.dice.Range(0.7f, 1.1f),
+               st.dice.Pick(st.style.leafColors));
 }
 
 void BeachStreet(Street& st) {
     // A boardwalk along the road with palms, huts on the sand, parasols down by the sea.
     for (float jx = STREET_START + 0.25f; jx < STREET_LENGTH; jx += 0.25f)
-        st.lit.Add(Mesh::Plane({0.02f, PAVEMENT - STREET_EDGE - 0.2f}), {jx, 0.103f, (STREET_EDGE + 0.2f + PAVEMENT) * 0.5f},
-                   Shade(st.style.pavement, 0.85f));
+        st.lit.Add(Mesh::Plane({0.02f, PAVEMENT - STREET_EDGE - 0.2f}),
+                   {jx, 0.103f, (STREET_EDGE + 0.2f + PAVEMENT) * 0.5f}, Shade(st.style.pavement, 0.85f));
     for (float x = 1.5f; x < STREET_LENGTH; x += 4.5f)
         if (st.Clear(x, 0.5f)) Palm(st, x, 0.55f, st.dice.Range(1.0f, 1.25f), st.dice.Pick(st.style.leafColors));
     Plots(st, {1.3f, 1.6f}, {0.5f, 1.0f}, [&](float x, float w, bool sign, float gap) {
@@ -193,7 +202,8 @@ void BeachStreet(Street& st) {
             return;
         }
         BeachHut(st, x, w, st.dice.Pick(st.style.blockHeights), st.dice.Pick(st.style.blockColors));
-        if (gap > 0.7f && st.dice.Chance(0.5f)) Lounger(st, x + w + gap * 0.5f, PAVEMENT + 1.2f, st.dice.Pick(st.style.awningColors));
+        if (gap > 0.7f && st.dice.Chance(0.5f))
+            Lounger(st, x + w + gap * 0.5f, PAVEMENT + 1.2f, st.dice.Pick(st.style.awningColors));
     });
     if (st.front) {
         LifeguardTower(st, ROTOR_X + 2.0f, PAVEMENT + 3.2f);
@@ -219,7 +229,8 @@ void HarbourStreet(Street& st) {
             return;
         }
         Containers(st, x, w);
-        if (TakesRotor(st, x, w + 4.0f, {x + w * 0.5f, 4.97f, PAVEMENT + 1.2f}) || !st.front) Crane(st, x + w * 0.5f, st.style.prop);
+        if (TakesRotor(st, x, w + 4.0f, {x + w * 0.5f, 4.97f, PAVEMENT + 1.2f}) || !st.front)
+            Crane(st, x + w * 0.5f, st.style.prop);
     });
     // Bollards along the quay's edge.
     for (float bx = 0.5f; bx < STREET_LENGTH; bx += 2.0f)
@@ -231,7 +242,8 @@ void ParkStreet(Street& st) {
     for (float x = STREET_START + 0.2f; x < STREET_LENGTH; x += 4.0f) {
         const float from = x, to = x + 3.0f;
         if (!st.front || to < SIGN_PLOT_X || from > SIGN_PLOT_X + SIGN_PLOT_WIDTH)
-            st.lit.Add(Mesh::RoundedBox({to - from, 0.45f, 0.45f}, 0.12f, 1), {(from + to) * 0.5f, 0.3f, PAVEMENT + 0.3f},
+            st.lit.Add(Mesh::RoundedBox({to - from, 0.45f, 0.45f}, 0.12f, 1),
+                       {(from + to) * 0.5f, 0.3f, PAVEMENT + 0.3f},
                        st.style.leafColors.size() > 1 ? st.style.leafColors[1] : st.style.leafColors.front());
     }
     for (float x = 1.5f; x < STREET_LENGTH; x += 5.0f) {
@@ -240,7 +252,8 @@ void ParkStreet(Street& st) {
     }
     if (st.front) {
         Kiosk(st, SIGN_PLOT_X, SIGN_PLOT_WIDTH, 1.9f, st.style.blockColors.front(), st.style.roofColors.front());
-        Awning(st, SIGN_PLOT_X + 0.2f, SIGN_PLOT_X + SIGN_PLOT_WIDTH - 0.2f, 1.25f, PAVEMENT + 0.5f, st.style.awningColors.back());
+        Awning(st, SIGN_PLOT_X + 0.2f, SIGN_PLOT_X + SIGN_PLOT_WIDTH - 0.2f, 1.25f, PAVEMENT + 0.5f,
+               st.style.awningColors.back());
         st.signSpot = {SIGN_PLOT_X + SIGN_PLOT_WIDTH * 0.5f, 1.72f, PAVEMENT + 0.38f};
         Gazebo(st, ROTOR_X, PAVEMENT + 2.2f, st.style.roofColors.back());
         st.rotorSpot = {ROTOR_X, 2.1f, PAVEMENT + 2.2f};
@@ -248,7 +261,8 @@ void ParkStreet(Street& st) {
     if (st.style.water) Pond(st, st.front ? 13.0f : 8.0f, PAVEMENT + 3.2f, 1.2f, *st.style.water);
     for (float x = 0.6f; x < STREET_LENGTH; x += st.dice.Range(1.6f, 2.6f)) {
         const float z = PAVEMENT + st.dice.Range(1.6f, 6.5f);
-        if (st.front && x > SIGN_PLOT_X - 0.8f && x < SIGN_PLOT_X + SIGN_PLOT_WIDTH + 0.5f && z < PAVEMENT + 3.2f) continue;
+        if (st.front && x > SIGN_PLOT_X - 0.8f && x < SIGN_PLOT_X + SIGN_PLOT_WIDTH + 0.5f && z < PAVEMENT + 3.2f)
+            continue;
         if (std::abs(x - ROTOR_X) < 1.6f && z < PAVEMENT + 3.6f) continue;
         if (std::abs(x - (st.front ? 13.0f : 8.0f)) < 2.4f && std::abs(z - PAVEMENT - 3.2f) < 1.6f) continue;
         RoundTree(st, x, z, st.dice.Range(1.0f, 1.6f), st.dice.Pick(st.style.leafColors), false);
@@ -278,7 +292,8 @@ void OrbitStreet(Street& st) {
             return;
         }
         if (!sign && st.dice.Chance(0.4f)) {
-            Dome(st, x + w * 0.5f, PAVEMENT + 1.4f, std::min(w * 0.45f, 1.3f), Mix(st.style.window, st.style.glow, 0.35f));
+            Dome(st, x + w * 0.5f, PAVEMENT + 1.4f, std::min(w * 0.45f, 1.3f),
+                 Mix(st.style.window, st.style.glow, 0.35f));
             if (st.dice.Chance(0.5f)) SolarPanel(st, x + w * 0.5f, PAVEMENT + 3.3f);
             return;
         }
@@ -288,7 +303,8 @@ void OrbitStreet(Street& st) {
     for (float cx = 1.0f; cx < STREET_LENGTH; cx += st.dice.Range(3.0f, 5.0f)) {
         Crater(st, cx, PAVEMENT + st.dice.Range(4.5f, 7.5f), st.dice.Range(0.5f, 1.1f));
         if (st.dice.Chance(0.5f))
-            Crystal(st, cx + 1.4f, PAVEMENT + st.dice.Range(3.6f, 5.0f), st.dice.Range(0.8f, 1.3f), st.dice.Pick(st.style.leafColors));
+            Crystal(st, cx + 1.4f, PAVEMENT + st.dice.Range(3.6f, 5.0f), st.dice.Range(0.8f, 1.3f),
+                    st.dice.Pick(st.style.leafColors));
     }
 }
 
@@ -302,7 +318,8 @@ StreetModels BuildStreet(const EnvironmentSkinStyle& style, int side) {
         for (float& height : low.blockHeights) height = std::max(1.3f, height * 0.6f);
     Street st(low, static_cast<std::uint32_t>(style.id * 7 + side), side == 0);
     if (st.front)
-        st.keepClear = {{STREET_START, ARROW_SIGN_X + 0.9f}, {SIGN_PLOT_X + 0.6f, SIGN_PLOT_X + SIGN_PLOT_WIDTH - 0.6f}};
+        st.keepClear = {{STREET_START, ARROW_SIGN_X + 0.9f},
+                        {SIGN_PLOT_X + 0.6f, SIGN_PLOT_X + SIGN_PLOT_WIDTH - 0.6f}};
     Pavement(st);
     switch (style.theme) {
         case Theme::City: CityStreet(st); break;
@@ -318,7 +335,8 @@ StreetModels BuildStreet(const EnvironmentSkinStyle& style, int side) {
     StreetModels models;
     const auto pieces = [](ModelBuilder& model) {
         std::vector<std::shared_ptr<const Mesh>> kept;
-        for (std::shared_ptr<const Mesh>& piece : ModelBuilder::SplitAlongX(*model.Build(), STREET_START, STREET_PIECE, STREET_PIECES))
+        for (std::shared_ptr<const Mesh>& piece :
+             ModelBuilder::SplitAlongX(*model.Build(), STREET_START, STREET_PIECE, STREET_PIECES))
             if (piece->TriangleCount() > 0) kept.push_back(std::move(piece));
         return kept;
     };

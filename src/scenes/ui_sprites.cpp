@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/platform/content.h"
 #include "engine/base/log.h"
+#include "engine/platform/content.h"
 #include "engine/ui/sprite.h"
 #include "scenes/sprite_painter.h"
 
@@ -85,9 +85,9 @@ Shape ReplayGlyph(Grid g) {
     const vec2 radial{std::cos(a), -std::sin(a)};
     const vec2 along{std::sin(a), std::cos(a)};  // clockwise on the picture
     const vec2 base = c + radial * r;
-    const Shape head =
-        Shape::Triangle(base + along * g.L(14), base + radial * g.L(14) - along * g.L(2), base - radial * g.L(14) - along * g.L(2))
-            .Grown(g.L(1.5f));
+    const Shape head = Shape::Triangle(base + along * g.L(14), base + radial * g.L(14) - along * g.L(2),
+                                       base - radial * g.L(14) - along * g.L(2))
+                           .Grown(g.L(1.5f));
     return arc | head;
 }
 
@@ -164,7 +164,8 @@ void PointerIcon(SpritePainter& p, const UiSpriteStyle& s) {
     // The fingertip touches (24, 10) of an 80 x 100 grid, the picture's (0.3, 0.9) from the bottom.
     const Shape finger = Shape::Capsule({24, 19}, {24, 50}, 9);
     const Shape palm = Shape::Rect({15, 43}, {66, 86}, 15);
-    const Shape knuckles = Shape::Circle({40, 47}, 8.5f) | Shape::Circle({54, 49}, 8.5f) | Shape::Circle({65, 54}, 7.5f);
+    const Shape knuckles =
+        Shape::Circle({40, 47}, 8.5f) | Shape::Circle({54, 49}, 8.5f) | Shape::Circle({65, 54}, 7.5f);
     const Shape thumb = Shape::Capsule({23, 71}, {9, 59}, 7.5f);
     const Shape hand = finger | palm | knuckles | thumb;
     const Shape cuff = Shape::Rect({17, 83}, {64, 97}, 4);
@@ -209,10 +210,11 @@ void TitleIcon(SpritePainter& p, const UiSpriteStyle& s) {
         // Long words shrink to fit the picture.
         const float width = shape.Max().x - shape.Min().x;
         if (width > 470.0f) {
-            shape = font.Line(lines[line], {256, centres[line]}, cap * 470.0f / width, p.PixelsPerUnit(), 4.0f, letters);
+            shape =
+                font.Line(lines[line], {256, centres[line]}, cap * 470.0f / width, p.PixelsPerUnit(), 4.0f, letters);
         }
-        placed.push_back({shape, centres[line] - cap * 0.5f, centres[line] + cap * 0.5f,
-                          line == 0 ? &s.titleWord : &s.titleAccent});
+        placed.push_back(
+            {shape, centres[line] - cap * 0.5f, centres[line] + cap * 0.5f, line == 0 ? &s.titleWord : &s.titleAccent});
     }
     for (const Placed& line : placed) p.Shadow(line.shape.Grown(12), {0, 9}, 6, s.shadow);
     for (const Placed& line : placed) p.Fill(line.shape.Grown(11), s.outline);
@@ -220,8 +222,9 @@ void TitleIcon(SpritePainter& p, const UiSpriteStyle& s) {
         p.Fill(line.shape.Moved({0, 6}), line.ramp->dark);
         p.Fill(line.shape, Paint::Vertical(line.ramp->light, line.ramp->base, line.top, line.bottom));
         // A shine across the upper part of the letters.
-        p.Fill(line.shape.Grown(-4) & Shape::Rect({0, line.top - 20}, {512, line.top + (line.bottom - line.top) * 0.3f}),
-               WithAlpha(WHITE, 0.45f));
+        p.Fill(
+            line.shape.Grown(-4) & Shape::Rect({0, line.top - 20}, {512, line.top + (line.bottom - line.top) * 0.3f}),
+            WithAlpha(WHITE, 0.45f));
     }
 }
 
@@ -251,7 +254,8 @@ void Panel(SpritePainter& p, const UiSpriteStyle& s) {
 float PillRadius(float height) { return height * 0.5f - 4.0f; }
 
 void Pill(SpritePainter& p, const UiSpriteStyle& s) {
-    const float w = static_cast<float>(p.Width()) / p.PixelsPerUnit(), h = static_cast<float>(p.Height()) / p.PixelsPerUnit();
+    const float w = static_cast<float>(p.Width()) / p.PixelsPerUnit(),
+                h = static_cast<float>(p.Height()) / p.PixelsPerUnit();
     p.Fill(Shape::Rect({1, 1}, {w - 1, h - 1}, PillRadius(h)), s.pill);
     p.Stroke(Shape::Rect({2.5f, 2.5f}, {w - 2.5f, h - 2.5f}, PillRadius(h) - 1.5f), 1.5f, WithAlpha(WHITE, 0.12f));
 }
@@ -269,7 +273,8 @@ glm::ivec2 Size2(const engine::ContentNode& node, const char* key) {
     if (items.size() != 2) node.Fail(key, "must be [width, height]");
     glm::ivec2 size{items[0].As<int>(), items[1].As<int>()};
     for (int i = 0; i < 2; ++i)
-        if (size[i] < MIN_SIZE || size[i] > MAX_SIZE) items[static_cast<std::size_t>(i)].Fail("must be within 16 .. 1024 pixels");
+        if (size[i] < MIN_SIZE || size[i] > MAX_SIZE)
+            items[static_cast<std::size_t>(i)].Fail("must be within 16 .. 1024 pixels");
     return size;
 }
 
@@ -305,7 +310,10 @@ Shape Speaker(Grid g) { return SpeakerGlyph(g, true); }
 
 const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries{
-        {"ui/coin", Frame::Icon, [](SpritePainter& p, const UiSpriteStyle& s) { UiSprites::DrawCoin(p, s, {50, 50}, 100); }},
+        {"ui/coin", Frame::Icon,
+         [](SpritePainter& p, const UiSpriteStyle& s) {
+             UiSprites::DrawCoin(p, s, {50, 50}, 100);
+         }},
         {"ui/star", Frame::Icon, StarIcon},
         OnBadge("ui/store", &UiSpriteStyle::orange, BagGlyph),
         OnBadge("ui/replay", &UiSpriteStyle::blue, ReplayGlyph),
@@ -320,14 +328,18 @@ const std::vector<Entry>& Entries() {
         OnBadge("ui/music_on", &UiSpriteStyle::blue, NotesGlyph),
         OnBadge("ui/music_off", &UiSpriteStyle::grey, NotesGlyph, true),
         OnBadge("ui/leaderboard", &UiSpriteStyle::purple, PodiumGlyph),
-        {"ui/lock", Frame::Icon, [](SpritePainter& p, const UiSpriteStyle& s) { UiSprites::DrawLock(p, s, {50, 50}, 100); }},
+        {"ui/lock", Frame::Icon,
+         [](SpritePainter& p, const UiSpriteStyle& s) {
+             UiSprites::DrawLock(p, s, {50, 50}, 100);
+         }},
         OnBadge("ui/check", &UiSpriteStyle::green, TickGlyph),
         OnBadge("ui/close", &UiSpriteStyle::red, CrossGlyph),
         {"ui/arrow", Frame::Icon,
          [](SpritePainter& p, const UiSpriteStyle& s) { StandaloneGlyph(p, s, ArrowGlyph({}), s.glyph); }},
         {"ui/hand_pointer", Frame::Pointer, PointerIcon},
         {"ui/title", Frame::Title, TitleIcon},
-        {"ui/button_green", Frame::Button, [](SpritePainter& p, const UiSpriteStyle& s) { SlicedButton(p, s, s.green); }},
+        {"ui/button_green", Frame::Button,
+         [](SpritePainter& p, const UiSpriteStyle& s) { SlicedButton(p, s, s.green); }},
         {"ui/button_blue", Frame::Button, [](SpritePainter& p, const UiSpriteStyle& s) { SlicedButton(p, s, s.blue); }},
         {"ui/button_grey", Frame::Button, [](SpritePainter& p, const UiSpriteStyle& s) { SlicedButton(p, s, s.grey); }},
         {"ui/button_round", Frame::Icon, RoundButton},
@@ -378,13 +390,12 @@ UiSpriteStyle UiSprites::Read(const engine::ContentNode& content) {
     style.titleText = title.Get<std::string>("text");
     if (style.titleText.empty() || style.titleText.size() > 24) title.Fail("text", "must be 1 .. 24 characters");
     for (char c : style.titleText)
-        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) title.Fail("text", "must be plain ASCII");
+        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
+            title.Fail("text", "must be plain ASCII");
     style.titleFont = title.Get<std::string>("font");
     auto font = std::make_shared<GlyphFont>(style.titleFont);
-    if (font->Loaded())
-        style.font = std::move(font);
-    else
-        engine::Log::Warning("ui sprites: title font " + style.titleFont + " is missing; the title stays blank");
+    if (font->Loaded()) style.font = std::move(font);
+    else engine::Log::Warning("ui sprites: title font " + style.titleFont + " is missing; the title stays blank");
     return style;
 }
 
@@ -396,9 +407,18 @@ void UiSprites::Register(const UiSpriteStyle& style) {
         switch (frame) {
             case Frame::Icon: break;
             case Frame::Button: size = glm::ivec2(style.buttonSize); break;
-            case Frame::Pill: size = style.pillSize; grid = glm::vec2(style.pillSize); break;
-            case Frame::Pointer: size = style.pointerSize; grid = {80.0f, 100.0f}; break;
-            case Frame::Title: size = style.titleSize; grid = {512.0f, 256.0f}; break;
+            case Frame::Pill:
+                size = style.pillSize;
+                grid = glm::vec2(style.pillSize);
+                break;
+            case Frame::Pointer:
+                size = style.pointerSize;
+                grid = {80.0f, 100.0f};
+                break;
+            case Frame::Title:
+                size = style.titleSize;
+                grid = {512.0f, 256.0f};
+                break;
         }
         scale = std::min(static_cast<float>(size.x) / grid.x, static_cast<float>(size.y) / grid.y);
     };
@@ -406,7 +426,8 @@ void UiSprites::Register(const UiSpriteStyle& style) {
     // The badges first, one per colour, then every picture, each on its own painter.
     std::vector<RampOf> ramps;
     for (const Entry& entry : entries)
-        if (entry.badge && std::find(ramps.begin(), ramps.end(), entry.badge) == ramps.end()) ramps.push_back(entry.badge);
+        if (entry.badge && std::find(ramps.begin(), ramps.end(), entry.badge) == ramps.end())
+            ramps.push_back(entry.badge);
     std::vector<SpritePainter> badges(ramps.size(), SpritePainter(1, 1));
     PaintInParallel(ramps.size(), [&](std::size_t i) {
         glm::ivec2 size;
@@ -423,7 +444,9 @@ void UiSprites::Register(const UiSpriteStyle& style) {
         float scale;
         frameOf(entry.frame, size, scale);
         SpritePainter painter(size.x, size.y, scale);
-        if (entry.badge) painter = badges[static_cast<std::size_t>(std::find(ramps.begin(), ramps.end(), entry.badge) - ramps.begin())];
+        if (entry.badge)
+            painter =
+                badges[static_cast<std::size_t>(std::find(ramps.begin(), ramps.end(), entry.badge) - ramps.begin())];
         entry.draw(painter, style);
         glm::vec4 border(0.0f);
         if (entry.frame == Frame::Button) {
@@ -453,12 +476,14 @@ void UiSprites::DrawCoin(SpritePainter& p, const UiSpriteStyle& s, glm::vec2 cen
     p.Fill(face, Paint::Vertical(s.gold.light, s.gold.base, g(50, 8).y, g(50, 86).y));
     // An engraved ring: dark above, light below, as if pressed in.
     p.Fill(Shape::Ring(g(50, 47), g.L(32), g.L(3)), WithAlpha(s.gold.dark, 0.8f));
-    p.Fill(Shape::Ring(g(50, 49), g.L(32), g.L(2.5f)) - Shape::Ring(g(50, 47), g.L(32), g.L(3)), WithAlpha(WHITE, 0.5f));
+    p.Fill(Shape::Ring(g(50, 49), g.L(32), g.L(2.5f)) - Shape::Ring(g(50, 47), g.L(32), g.L(3)),
+           WithAlpha(WHITE, 0.5f));
     // The raised star in the middle: lit above, its shaded side under it, paler than the face.
     const Shape star = Shape::Star(g(50, 49), g.L(20), g.L(9), 5).Grown(g.L(1.5f));
     p.Fill(star.Moved({0, g.L(2.5f)}), s.gold.dark);
     p.Fill(star.Moved({0, g.L(-1.2f)}), WithAlpha(WHITE, 0.8f));
-    p.Fill(star, Paint::Vertical(Color::LerpUnclamped(s.gold.light, WHITE, 0.45f), s.gold.light, g(50, 30).y, g(50, 68).y));
+    p.Fill(star,
+           Paint::Vertical(Color::LerpUnclamped(s.gold.light, WHITE, 0.45f), s.gold.light, g(50, 30).y, g(50, 68).y));
     // Shine on the upper left of the face and a sparkle.
     p.Fill(Shape::Arc(g(50, 48), g.L(36.5f), g.L(4), 105.0f, 165.0f), WithAlpha(WHITE, 0.75f));
     p.Fill(Shape::Circle(g(27, 39), g.L(2.6f)), WithAlpha(WHITE, 0.75f));
@@ -474,13 +499,15 @@ void UiSprites::DrawLock(SpritePainter& p, const UiSpriteStyle& s, glm::vec2 cen
     p.Fill(all.Grown(g.L(4)), s.outline);
     p.Fill(shackle, Paint::Vertical(s.grey.light, s.grey.base, g(50, 22).y, g(50, 56).y));
     p.Fill(body, s.gold.dark);
-    p.Fill(Shape::Rect(g(23, 48), g(77, 82), g.L(9)), Paint::Vertical(s.gold.light, s.gold.base, g(50, 48).y, g(50, 82).y));
-    const Shape keyhole = Shape::Circle(g(50, 62), g.L(5.5f)) | Shape::Triangle(g(46, 64), g(54, 64), g(50, 75)).Grown(g.L(1.5f));
+    p.Fill(Shape::Rect(g(23, 48), g(77, 82), g.L(9)),
+           Paint::Vertical(s.gold.light, s.gold.base, g(50, 48).y, g(50, 82).y));
+    const Shape keyhole =
+        Shape::Circle(g(50, 62), g.L(5.5f)) | Shape::Triangle(g(46, 64), g(54, 64), g(50, 75)).Grown(g.L(1.5f));
     p.Fill(keyhole, s.outline);
 }
 
-void UiSprites::DrawLetterBadge(SpritePainter& p, const UiSpriteStyle& s, const Ramp& ramp, char letter, glm::vec2 centre,
-                                float size) {
+void UiSprites::DrawLetterBadge(SpritePainter& p, const UiSpriteStyle& s, const Ramp& ramp, char letter,
+                                glm::vec2 centre, float size) {
     const Grid g{centre, size};
     Badge(p, s, ramp, g);
     if (s.font) Glyph(p, s, ramp, s.font->Line(std::string(1, letter), g(50, 50), g.L(48), p.PixelsPerUnit()), g);

@@ -24,8 +24,8 @@ struct UiSpriteStyle {
     engine::Color coinRim, panel, panelEdge, pill, skin, skinShade, cuff, slash;
     Ramp titleWord, titleAccent;
 
-    int iconSize = 128;    // square icons and round buttons
-    int buttonSize = 96;   // the sliced buttons and the panel (square)
+    int iconSize = 128;   // square icons and round buttons
+    int buttonSize = 96;  // the sliced buttons and the panel (square)
     glm::ivec2 pillSize{128, 72};
     glm::ivec2 pointerSize{128, 160};
     glm::ivec2 titleSize{512, 256};

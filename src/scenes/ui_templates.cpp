@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -49,10 +49,8 @@ engine::Button* Button(engine::RectTransform* rect, const char* sprite, const st
     auto* image = object.AddComponent<engine::Image>();
     image->SetSpriteName(sprite);
     const bool sliced = std::string_view(sprite).starts_with("ui/button_");
-    if (sliced)
-        image->SetType(engine::Image::Type::Sliced);
-    else
-        image->SetPreserveAspect(true);
+    if (sliced) image->SetType(engine::Image::Type::Sliced);
+    else image->SetPreserveAspect(true);
     auto* button = object.AddComponent<engine::Button>();
     if (onClick) button->OnClick().Add(std::move(onClick));
     if (caption.empty()) return button;
@@ -99,21 +97,22 @@ void BuildHud(engine::GameObject& hudObject, engine::TemplateRef coinPicture, Ve
     pill->SetSpriteName("ui/pill");
     pill->SetType(engine::Image::Type::Sliced);
     pill->SetRaycastTarget(false);
-    engine::RectTransform* coinIcon = Rect("CoinIcon", &coins->GetGameObject().GetTransform(), {0, 0.5f}, {0, 0.5f},
-                                           {0, 0.5f}, {0, 0}, {90, 90});
+    engine::RectTransform* coinIcon =
+        Rect("CoinIcon", &coins->GetGameObject().GetTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {90, 90});
     auto* icon = coinIcon->GetGameObject().AddComponent<engine::Image>();
     icon->SetSpriteName("ui/coin");
     icon->SetRaycastTarget(false);
-    hud->coinsAmountText = Label(Rect("CoinsText", &coins->GetGameObject().GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f},
-                                      {30, 0}, {-120, 0}),
-                                 "0", 56, engine::TextAnchor::MiddleRight);
+    hud->coinsAmountText = Label(
+        Rect("CoinsText", &coins->GetGameObject().GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {30, 0}, {-120, 0}),
+        "0", 56, engine::TextAnchor::MiddleRight);
     Button(Rect("StoreButton", safe, {0, 1}, {0, 1}, {0, 1}, {40, -50}, {130, 130}), "ui/store", "",
            [hud] { hud->ShopButton(); });
     // The replay and skip buttons wait off screen until the game slides them in; the HUD wires
     // their clicks itself.
     hud->replayButton =
         Button(Rect("ReplayButton", safe, {1, 0}, {1, 0}, {1, 0}, {200, 470}, {160, 160}), "ui/replay", "");
-    hud->skipButton = Button(Rect("SkipButton", safe, {0, 0}, {0, 0}, {0, 0}, {-200, 470}, {160, 160}), "ui/skip", "SKIP");
+    hud->skipButton =
+        Button(Rect("SkipButton", safe, {0, 0}, {0, 0}, {0, 0}, {-200, 470}, {160, 160}), "ui/skip", "SKIP");
 
     // The developer panel: level jumps while testing. Built hidden; the HUD shows it only in
     // developer runs.
@@ -121,10 +120,10 @@ void BuildHud(engine::GameObject& hudObject, engine::TemplateRef coinPicture, Ve
     engine::Transform* dev = &hud->devPanel->GetGameObject().GetTransform();
     Button(Rect("FirstLevel", dev, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {220, 100}), "ui/button_grey", "FIRST",
            [hud] { hud->FirstLevelButton(); });
-    Button(Rect("PreviousLevel", dev, {0.33f, 0.5f}, {0.33f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 100}), "ui/button_grey", "PREV",
-           [hud] { hud->PreviousLevel(); });
-    Button(Rect("NextLevel", dev, {0.66f, 0.5f}, {0.66f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 100}), "ui/button_grey", "NEXT",
-           [hud] { hud->NextLevelButton(); });
+    Button(Rect("PreviousLevel", dev, {0.33f, 0.5f}, {0.33f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 100}), "ui/button_grey",
+           "PREV", [hud] { hud->PreviousLevel(); });
+    Button(Rect("NextLevel", dev, {0.66f, 0.5f}, {0.66f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 100}), "ui/button_grey",
+           "NEXT", [hud] { hud->NextLevelButton(); });
     Button(Rect("Hide", dev, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {220, 100}), "ui/button_grey", "HIDE",
            [hud] { hud->HideButton(); });
     hud->devPanel->GetGameObject().SetActive(false);
@@ -135,8 +134,9 @@ void BuildHud(engine::GameObject& hudObject, engine::TemplateRef coinPicture, Ve
     cloud.coinsContainerRect = FullRect("CoinsCloud", panel);
     cloud.coinsTargetRect = coinIcon;
     cloud.coinSprites = {"ui/coin"};
-    cloud.floatingText = Label(Rect("FloatingText", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 100}),
-                               "", 60, engine::TextAnchor::MiddleCenter);
+    cloud.floatingText =
+        Label(Rect("FloatingText", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 100}), "", 60,
+              engine::TextAnchor::MiddleCenter);
 }
 
 }  // namespace
@@ -153,7 +153,8 @@ engine::TemplateRef UiTemplates::Screen(engine::TemplateRef coinPicture) {
         auto* fadeObject = engine::GameObject::Create("BlackFade", &root.GetTransform());
         ui->blackFadeCanvas = OverlayCanvas(*fadeObject, FADE_SORTING_ORDER);
         Scaler(*fadeObject);
-        ui->blackFadePanel = FullRect("Curtain", &fadeObject->GetTransform())->GetGameObject().AddComponent<engine::Image>();
+        ui->blackFadePanel =
+            FullRect("Curtain", &fadeObject->GetTransform())->GetGameObject().AddComponent<engine::Image>();
         ui->blackFadePanel->SetColor(engine::Color::Black());
         ui->blackFadePanel->SetRaycastTarget(false);
     });

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/scene/engine.h"
-#include "engine/platform/files.h"
 #include "engine/base/log.h"
+#include "engine/platform/files.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/time.h"
 #include "services/game_services.h"
 
@@ -35,10 +35,12 @@ constexpr std::string_view ACHIEVEMENTS_FOLDER = "achievements";
 // in the account folder, so nothing that could leave it.
 bool IsValidName(const std::string& name) {
     if (name.empty() || name.size() > 100) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-               c == '_' || c == '.' || c == '~';
-    }) && name != "." && name != "..";
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                  c == '-' || c == '_' || c == '.' || c == '~';
+                       }) &&
+           name != "." && name != "..";
 }
 
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
@@ -66,10 +68,8 @@ void LocalGameServices::SetSignedIn(bool signedIn) {
 }
 
 void LocalGameServices::SetFailing(Request request, bool failing, const std::string& name) {
-    if (failing)
-        failing_.emplace(request, name);
-    else
-        failing_.erase({request, name});
+    if (failing) failing_.emplace(request, name);
+    else failing_.erase({request, name});
 }
 
 void LocalGameServices::SetDelay(int frames) { delay_ = std::max(frames, 1); }
@@ -202,8 +202,8 @@ void LocalGameServices::ReportAchievementProgress(const std::string& achievement
 
 void LocalGameServices::IncrementAchievement(const std::string& achievementId, int steps, ResultCallback callback) {
     Queue(Request::IncrementAchievement, [this, achievementId, steps, callback = std::move(callback)] {
-        bool success = steps > 0 &&
-                       Check(Request::IncrementAchievement, achievementId) == SavedGameRequestStatus::Success;
+        bool success =
+            steps > 0 && Check(Request::IncrementAchievement, achievementId) == SavedGameRequestStatus::Success;
         if (success) {
             double current = static_cast<double>(ReadNumber(FileOf(ACHIEVEMENTS_FOLDER, achievementId)).value_or(0));
             success = SetProgress(achievementId, current + steps);
@@ -236,8 +236,8 @@ void LocalGameServices::LoadAchievements(AchievementsCallback callback) {
 
 // ---- saved games -----------------------------------------------------------------------------
 
-void LocalGameServices::OpenSavedGame(const std::string& name, DataSource source,
-                                      ConflictResolutionStrategy strategy, SavedGameCallback callback) {
+void LocalGameServices::OpenSavedGame(const std::string& name, DataSource source, ConflictResolutionStrategy strategy,
+                                      SavedGameCallback callback) {
     // One copy per saved game lives here, so there is never a conflict to resolve; the strategy
     // and source are kept for whoever wants to check what was asked.
     opens_.push_back({name, source, strategy});

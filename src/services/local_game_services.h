@@ -87,11 +87,9 @@ public:
     void SubmitScore(std::int64_t score, const std::string& leaderboardId, ResultCallback callback) override;
     void ShowLeaderboard(const std::string& leaderboardId) override;
     void LoadScores(const std::string& leaderboardId, LeaderboardStart start, int rowCount,
-                    LeaderboardCollection collection, LeaderboardTimeSpan timeSpan,
-                    ScoresCallback callback) override;
+                    LeaderboardCollection collection, LeaderboardTimeSpan timeSpan, ScoresCallback callback) override;
 
-    void ReportAchievementProgress(const std::string& achievementId, double percent,
-                                   ResultCallback callback) override;
+    void ReportAchievementProgress(const std::string& achievementId, double percent, ResultCallback callback) override;
     void IncrementAchievement(const std::string& achievementId, int steps, ResultCallback callback) override;
     void ShowAchievements() override;
     void LoadAchievements(AchievementsCallback callback) override;

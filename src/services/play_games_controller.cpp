@@ -8,10 +8,10 @@
 #include <system_error>
 #include <variant>
 
-#include "engine/platform/application.h"
 #include "engine/base/log.h"
-#include "engine/platform/prefs.h"
 #include "engine/base/statics.h"
+#include "engine/platform/application.h"
+#include "engine/platform/prefs.h"
 #include "engine/scene/time.h"
 #include "services/cloud_game_link.h"
 #include "services/cloud_variables.h"
@@ -239,10 +239,8 @@ void PlayGamesController::PostToLeaderboard(std::int64_t newScore) {
     if (newScore > engine::Prefs::GetInt(POSTED_LEVEL, 0))
         engine::Prefs::SetInt(POSTED_LEVEL, static_cast<int>(newScore));
     Sdk().SubmitScore(newScore, LEADERBOARD_ID, [](bool success) {
-        if (success)
-            engine::Log::Info("Posted new score to leaderboard");
-        else
-            engine::Log::Error("Unable to post new score to leaderboard");
+        if (success) engine::Log::Info("Posted new score to leaderboard");
+        else engine::Log::Error("Unable to post new score to leaderboard");
     });
 }
 
@@ -258,7 +256,9 @@ void PlayGamesController::UnlockAchievement(const std::string& id) {
     Sdk().ReportAchievementProgress(id, 100.0, nullptr);
 }
 
-void PlayGamesController::RevealAchievement(const std::string& id) { Sdk().ReportAchievementProgress(id, 0.0, nullptr); }
+void PlayGamesController::RevealAchievement(const std::string& id) {
+    Sdk().ReportAchievementProgress(id, 0.0, nullptr);
+}
 
 void PlayGamesController::IncrementAchievement(const std::string& id, int stepsToIncrement) {
     Sdk().IncrementAchievement(id, stepsToIncrement, nullptr);
@@ -387,25 +387,22 @@ void PlayGamesController::OnOpened(const CloudRecord<T>& record, SavedGameReques
     // One saving field per record: whichever request came last decides what the open is for.
     bool opened = status == SavedGameRequestStatus::Success && metadata;
     if (this->*record.saving) {
-        if (opened)
-            CommitOpened(record, *metadata);
-        else
-            SaveLocal(record);
+        if (opened) CommitOpened(record, *metadata);
+        else SaveLocal(record);
     } else {
-        if (opened)
-            ReadOpened(record, *metadata);
-        else
-            LoadLocal(record);
+        if (opened) ReadOpened(record, *metadata);
+        else LoadLocal(record);
     }
 }
 
 template <class T>
 void PlayGamesController::ReadOpened(const CloudRecord<T>& record, const SavedGameMetadata& metadata) {
     engine::Ref<PlayGamesController> self(this);
-    Sdk().ReadSavedGameData(metadata, [self, &record](SavedGameRequestStatus status,
-                                                      const std::vector<std::uint8_t>& data) {
-        if (PlayGamesController* controller = self.Get()) controller->OnDataRead(record, status, data);
-    });
+    Sdk().ReadSavedGameData(metadata,
+                            [self, &record](SavedGameRequestStatus status, const std::vector<std::uint8_t>& data) {
+                                if (PlayGamesController* controller = self.Get())
+                                    controller->OnDataRead(record, status, data);
+                            });
 }
 
 template <class T>
@@ -458,7 +455,8 @@ void PlayGamesController::OnCoinsDataRead(SavedGameRequestStatus status, const s
 
 std::string PlayGamesController::GameDataSelectedCharacter() const { return GameData(SELECTED_CHARACTER); }
 void PlayGamesController::StringToSelectedCharacter(const std::string& cloudData, const std::string& localData) {
-    Reconcile(SELECTED_CHARACTER, CloudValue(SELECTED_CHARACTER, cloudData), DeviceValue(SELECTED_CHARACTER, localData));
+    Reconcile(SELECTED_CHARACTER, CloudValue(SELECTED_CHARACTER, cloudData),
+              DeviceValue(SELECTED_CHARACTER, localData));
 }
 void PlayGamesController::StringToSelectedCharacter(const std::string& localData) {
     TakeLocal(SELECTED_CHARACTER, localData);
@@ -484,7 +482,8 @@ void PlayGamesController::OnSelectedCharacterDataRead(SavedGameRequestStatus sta
 
 std::string PlayGamesController::GameDataSelectedEnvironment() const { return GameData(SELECTED_ENVIRONMENT); }
 void PlayGamesController::StringToSelectedEnvironment(const std::string& cloudData, const std::string& localData) {
-    Reconcile(SELECTED_ENVIRONMENT, CloudValue(SELECTED_ENVIRONMENT, cloudData), DeviceValue(SELECTED_ENVIRONMENT, localData));
+    Reconcile(SELECTED_ENVIRONMENT, CloudValue(SELECTED_ENVIRONMENT, cloudData),
+              DeviceValue(SELECTED_ENVIRONMENT, localData));
 }
 void PlayGamesController::StringToSelectedEnvironment(const std::string& localData) {
     TakeLocal(SELECTED_ENVIRONMENT, localData);

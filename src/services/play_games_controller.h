@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/object.h"
 #include "engine/scene/component.h"
 #include "engine/ui/image.h"
-#include "engine/base/object.h"
 #include "services/game_services_sdk.h"
 
 // The player's game-services account: sign-in, the leaderboard of the level reached, the skins
@@ -99,7 +99,8 @@ public:
     void OnSelectedEnvironmentOpened(SavedGameRequestStatus status, const SavedGameMetadata* selectedSkin);
     void LoadSelectedEnvironment(const SavedGameMetadata& selectedSkin);
     void SaveSelectedEnvironment(const SavedGameMetadata& selectedSkin);
-    void OnSelectedEnvironmentDataRead(SavedGameRequestStatus status, const std::vector<std::uint8_t>& selectedSkinData);
+    void OnSelectedEnvironmentDataRead(SavedGameRequestStatus status,
+                                       const std::vector<std::uint8_t>& selectedSkinData);
 
     std::string GameDataMusic() const;
     void StringToMusic(const std::string& cloudData, const std::string& localData);

@@ -9,9 +9,9 @@
 #include <system_error>
 
 #include "core/serializer.h"
-#include "engine/platform/files.h"
 #include "engine/base/log.h"
 #include "engine/base/statics.h"
+#include "engine/platform/files.h"
 #include "store/car_skin_product.h"
 #include "store/environment_skin_product.h"
 
@@ -248,8 +248,8 @@ void StoreController::LoadSave() {
     // A game killed while it saved leaves a temporary file beside the record.
     engine::files::RemoveInterruptedWrites(Serializer::PersistentDataPath());
     try {
-        savedData = Serializer::DeserializeFromPDP<StoreSaveData>(SAVE_FILE_NAME, Serializer::SerializeType::Binary,
-                                                                  "", false);
+        savedData =
+            Serializer::DeserializeFromPDP<StoreSaveData>(SAVE_FILE_NAME, Serializer::SerializeType::Binary, "", false);
         if (std::optional<std::string> damage = DamageIn(savedData)) {
             savedData = {};
             PutDamagedFileAside(*damage);

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/component.h"
 #include "engine/base/event.h"
+#include "engine/scene/component.h"
 #include "store/store_database.h"
 #include "store/store_product.h"
 #include "store/store_save_data.h"

@@ -30,8 +30,9 @@ std::vector<std::int32_t> StoreDatabase::GetDefaultSkinsIDs() const {
     for (const auto& product : products)
         if (product->IsDefault()) ids.push_back(product->ID());
     if (ids.empty())
-        engine::Log::Error("[Store Module]: No default skins was found. You probably need to add at least one. "
-                           "Default skins will be unlocked and selected on the first launch.");
+        engine::Log::Error(
+            "[Store Module]: No default skins was found. You probably need to add at least one. "
+            "Default skins will be unlocked and selected on the first launch.");
     return ids;
 }
 

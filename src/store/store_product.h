@@ -19,7 +19,8 @@ enum class BehaviourType : std::int32_t { Default = 0, Dummy = 1 };
 
 // A free name/value pair a product can carry for the screens.
 struct SpecialField {
-    SpecialField(std::string fieldName, std::string fieldValue) : name(std::move(fieldName)), value(std::move(fieldValue)) {}
+    SpecialField(std::string fieldName, std::string fieldValue)
+        : name(std::move(fieldName)), value(std::move(fieldValue)) {}
     std::string name;
     std::string value;
 };

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "core/tween_extensions.h"
 #include "core/tween.h"
+#include "core/tween_extensions.h"
 #include "engine/base/log.h"
 #include "engine/input/pointer_event_data.h"
 

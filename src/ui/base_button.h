@@ -5,13 +5,13 @@
 #include <string>
 
 #include "core/tween_case.h"
-#include "engine/render/animator.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/base/color.h"
-#include "engine/scene/component.h"
-#include "engine/input/event_handlers.h"
-#include "engine/ui/graphic.h"
 #include "engine/base/object.h"
+#include "engine/input/event_handlers.h"
+#include "engine/render/animator.h"
+#include "engine/scene/component.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
 
 namespace Velnora {
 
@@ -23,7 +23,7 @@ public:
     enum class AnimationType { Tween = 0, Animator = 1 };
 
     static constexpr float PRESSED_SCALE = 0.9f;
-    static constexpr float PRESS_DURATION = 0.04f;        // squash and release, unscaled seconds
+    static constexpr float PRESS_DURATION = 0.04f;         // squash and release, unscaled seconds
     static constexpr float ANIMATOR_CLICK_DELAY = 0.075f;  // scaled seconds after the release trigger
 
     bool interactable = true;

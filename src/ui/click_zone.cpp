@@ -1,7 +1,7 @@
 #include "ui/click_zone.h"
 
-#include "engine/scene/game_object.h"
 #include "engine/base/statics.h"
+#include "engine/scene/game_object.h"
 
 namespace Velnora {
 namespace {

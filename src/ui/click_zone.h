@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "engine/scene/component.h"
 #include "engine/input/event_handlers.h"
+#include "engine/scene/component.h"
 
 namespace Velnora {
 

@@ -5,10 +5,10 @@
 #include "core/core_extensions.h"
 #include "core/tween.h"
 #include "core/tween_extensions.h"
-#include "engine/input/event_handlers.h"
-#include "engine/scene/game_object.h"
 #include "engine/base/log.h"
 #include "engine/base/statics.h"
+#include "engine/input/event_handlers.h"
+#include "engine/scene/game_object.h"
 
 namespace Velnora {
 namespace {
@@ -63,9 +63,11 @@ void FloatingMessage::ShowMessage(const std::string& message, float timeMultipli
 void FloatingMessage::Show(const std::string& message, float m) {
     KillAnimation();
     floatingText->SetText(message);
-    Tween::NextFrame([self = engine::Ref<FloatingMessage>(this)] {
-        if (self) self->FitPanel();
-    }, 1, true);
+    Tween::NextFrame(
+        [self = engine::Ref<FloatingMessage>(this)] {
+            if (self) self->FitPanel();
+        },
+        1, true);
 
     SetWindowActive(true);
     windowRect->GetTransform().SetLocalScale(glm::vec3(0.0f));
@@ -80,13 +82,16 @@ void FloatingMessage::Pop(float m) {
 }
 
 void FloatingMessage::Settle(float m) {
-    animationTweenCase = TweenExtensions::DOScale(windowRect->GetTransform(), 1.0f, SETTLE_DURATION * m, true)
-                             ->OnComplete([this, m] { Hold(m); });
+    animationTweenCase =
+        TweenExtensions::DOScale(windowRect->GetTransform(), 1.0f, SETTLE_DURATION * m, true)->OnComplete([this, m] {
+            Hold(m);
+        });
 }
 
 void FloatingMessage::Hold(float m) {
     // Without a hold the fade starts at once and is already the running stage.
-    if (auto hold = Tween::DelayedCall(HOLD_DURATION * m, [this, m] { FadeOut(FADE_DURATION * m); }, true))
+    if (auto hold = Tween::DelayedCall(
+            HOLD_DURATION * m, [this, m] { FadeOut(FADE_DURATION * m); }, true))
         animationTweenCase = hold;
 }
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/tween_case.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/scene/component.h"
-#include "engine/ui/image.h"
 #include "engine/base/object.h"
+#include "engine/scene/component.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 

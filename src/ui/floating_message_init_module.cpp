@@ -3,15 +3,16 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/initialiser.h"
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
+#include "engine/scene/engine.h"
 #include "ui/floating_message.h"
 
 namespace Velnora {
 
 void FloatingMessageInitModule::CreateComponent(Initialiser&) {
     engine::GameObject* parent = Initialiser::InitialiserObject();
-    engine::GameObject* copy = canvas ? engine::Instantiate(*canvas, parent ? &parent->GetTransform() : nullptr) : nullptr;
+    engine::GameObject* copy =
+        canvas ? engine::Instantiate(*canvas, parent ? &parent->GetTransform() : nullptr) : nullptr;
     FloatingMessage* message = copy ? copy->GetComponent<FloatingMessage>() : nullptr;
     if (!message) {
         engine::Log::Error("[Floating Message]: The canvas template has no FloatingMessage to install!");

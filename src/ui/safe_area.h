@@ -2,11 +2,11 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/base/object.h"
 #include "engine/base/rect.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/platform/screen.h"
+#include "engine/scene/component.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Velnora {
 

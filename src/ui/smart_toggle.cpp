@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/tween_extensions.h"
-#include "engine/scene/game_object.h"
 #include "engine/base/log.h"
+#include "engine/scene/game_object.h"
 
 namespace Velnora {
 namespace {

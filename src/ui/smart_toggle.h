@@ -3,11 +3,11 @@
 
 #include "core/tween_case.h"
 #include "engine/base/color.h"
-#include "engine/scene/component.h"
 #include "engine/base/event.h"
-#include "engine/input/event_handlers.h"
-#include "engine/ui/graphic.h"
 #include "engine/base/object.h"
+#include "engine/input/event_handlers.h"
+#include "engine/scene/component.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 

@@ -11,9 +11,9 @@ void UIScalableObject::Show(bool immediately, float k) {
         return;
     }
     SetScale(0.0f);
-    scaleTween_ = TweenExtensions::DOPushScale(rect->GetTransform(), glm::vec3(k), glm::vec3(1.0f),
-                                               0.64f * showHideDuration, 0.36f * showHideDuration,
-                                               Ease::Type::CubicOut, Ease::Type::CubicIn);
+    scaleTween_ =
+        TweenExtensions::DOPushScale(rect->GetTransform(), glm::vec3(k), glm::vec3(1.0f), 0.64f * showHideDuration,
+                                     0.36f * showHideDuration, Ease::Type::CubicOut, Ease::Type::CubicIn);
 }
 
 void UIScalableObject::Hide(bool immediately, float k, TweenCallback onCompleted) {
@@ -23,9 +23,9 @@ void UIScalableObject::Hide(bool immediately, float k, TweenCallback onCompleted
         if (onCompleted) onCompleted();
         return;
     }
-    scaleTween_ = TweenExtensions::DOPushScale(rect->GetTransform(), glm::vec3(k), glm::vec3(0.0f),
-                                               0.36f * showHideDuration, 0.64f * showHideDuration,
-                                               Ease::Type::CubicOut, Ease::Type::CubicIn);
+    scaleTween_ =
+        TweenExtensions::DOPushScale(rect->GetTransform(), glm::vec3(k), glm::vec3(0.0f), 0.36f * showHideDuration,
+                                     0.64f * showHideDuration, Ease::Type::CubicOut, Ease::Type::CubicIn);
     if (onCompleted) scaleTween_->OnComplete(std::move(onCompleted));
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
-#include "engine/scene/component.h"
 #include "engine/base/event.h"
-#include "engine/input/event_handlers.h"
-#include "engine/ui/image.h"
 #include "engine/base/object.h"
+#include "engine/input/event_handlers.h"
+#include "engine/scene/component.h"
+#include "engine/ui/image.h"
 
 namespace Velnora {
 

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "ads/ads_test_support.h"
-#include "engine/ui/button.h"
 #include "engine/input/input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 
 namespace {
@@ -41,10 +41,8 @@ TEST_F(AdsTest, PanelButtonsDeliverTheirResultsWhenTapped) {
         });
 
         Results results;
-        if (c.rewarded)
-            AdsManager::ShowRewardBasedVideo(results.Callback(), true);
-        else
-            AdsManager::ShowInterstitial(results.Callback());
+        if (c.rewarded) AdsManager::ShowRewardBasedVideo(results.Callback(), true);
+        else AdsManager::ShowInterstitial(results.Callback());
         AdsDummyController* controller = Controller();
         engine::GameObject& panel = *(c.rewarded ? controller->rewardedVideoObject : controller->interstitialObject);
         ASSERT_TRUE(panel.ActiveSelf());

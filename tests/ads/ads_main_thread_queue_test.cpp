@@ -42,7 +42,9 @@ TEST_F(AdsMainThreadQueueTest, ReportsFromManyThreadsRunOnceOnTheMainLoopInArriv
         networks.emplace_back([&, t] {
             go.arrive_and_wait();
             for (int i = 0; i < POSTS; ++i)
-                AdsManager::CallEventInMainThread([&runs, t, i] { runs.push_back({t, i, std::this_thread::get_id()}); });
+                AdsManager::CallEventInMainThread([&runs, t, i] {
+                    runs.push_back({t, i, std::this_thread::get_id()});
+                });
             ++finished;
         });
     // The main loop keeps draining while the networks post.

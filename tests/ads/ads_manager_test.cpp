@@ -18,7 +18,8 @@ TEST_F(AdsTest, ShippedSettingsAndModuleEntryLoadFromContent) {
     EXPECT_GT(settings->interstitialShowingDelay, 0.0f);
 
     auto entry = engine::ContentNode::Parse(R"({"type": "AdsManagerInitModule", "settings": "ads_settings.json",
-        "dummyCanvasTemplate": "AdsDummyCanvas", "loadAdOnStart": false})", "init_settings.json");
+        "dummyCanvasTemplate": "AdsDummyCanvas", "loadAdOnStart": false})",
+                                            "init_settings.json");
     auto created = library.CreateModule(entry);
     auto* ads = dynamic_cast<AdsManagerInitModule*>(created.get());
     ASSERT_NE(ads, nullptr);
@@ -35,9 +36,11 @@ TEST_F(AdsTest, BadSettingsNameTheField) {
     };
     for (const Case& c : {
              Case{R"({"bannerType": "Mopub", "interstitialType": "Dummy", "rewardedVideoType": "Dummy",
-                      "interstitialShowingDelay": 30})", "bannerType"},
+                      "interstitialShowingDelay": 30})",
+                  "bannerType"},
              Case{R"({"bannerType": "Dummy", "interstitialType": "Dummy", "rewardedVideoType": "Dummy",
-                      "interstitialShowingDelay": -1})", "interstitialShowingDelay"},
+                      "interstitialShowingDelay": -1})",
+                  "interstitialShowingDelay"},
              Case{R"({"bannerType": "Dummy", "interstitialType": "Dummy", "rewardedVideoType": "Dummy",
                       "interstitialShowingDelay": 1, "dummyContainer": {"bannerPosition": "Left"}})",
                   "dummyContainer.bannerPosition"},

@@ -15,8 +15,8 @@
 #include "core/initialiser.h"
 #include "core/project_init_settings.h"
 #include "core/tween_init_module.h"
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
+#include "engine/scene/engine.h"
 #include "test_support.h"
 
 // Settings with every format on the dummy network, the information lines on and a 30 s interval.
@@ -58,11 +58,10 @@ protected:
         ads->loadAdOnStart = loadAdOnStart;
         module = ads.get();
         init->initModules.push_back(std::move(ads));
-        game->LoadScene(engine::Scene{"Startup", [init] {
-                                           engine::GameObject::Create("Initialiser")
-                                               ->AddComponent<Velnora::Initialiser>()
-                                               ->initSettings = init;
-                                       }});
+        game->LoadScene(engine::Scene{
+            "Startup", [init] {
+                engine::GameObject::Create("Initialiser")->AddComponent<Velnora::Initialiser>()->initSettings = init;
+            }});
         game->RunFrame();
     }
 

@@ -8,13 +8,13 @@
 #include "app/game_session.h"
 #include "app/headless_driver.h"
 #include "app/script.h"
+#include "app/session_test_support.h"
 #include "app/state_dump.h"
 #include "engine/base/log.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_objects_spawner.h"
 #include "level/level_database.h"
 #include "presentation/tutorial_controller.h"
-#include "app/session_test_support.h"
 #include "test_support.h"
 
 namespace {
@@ -93,6 +93,8 @@ TEST_P(HeadlessPlayShippedLevel, TheBotClearsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, HeadlessPlayShippedLevel, ::testing::Range(0, ShippedLevelsCount()),
-                         [](const ::testing::TestParamInfo<int>& test) { return "level_" + std::to_string(test.param + 1); });
+                         [](const ::testing::TestParamInfo<int>& test) {
+                             return "level_" + std::to_string(test.param + 1);
+                         });
 
 }  // namespace

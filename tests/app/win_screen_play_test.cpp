@@ -8,10 +8,10 @@
 #include "app/game_session.h"
 #include "app/headless_driver.h"
 #include "app/script.h"
+#include "app/session_test_support.h"
 #include "app/state_dump.h"
 #include "engine/base/log.h"
 #include "gameplay/game_controller.h"
-#include "app/session_test_support.h"
 #include "test_support.h"
 
 namespace {

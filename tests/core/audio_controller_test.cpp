@@ -13,9 +13,9 @@
 #include "core/prefs_settings.h"
 #include "core/vibration.h"
 #include "engine/audio/audio_source.h"
+#include "engine/base/log.h"
 #include "engine/platform/content.h"
 #include "engine/scene/engine.h"
-#include "engine/base/log.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -176,9 +176,10 @@ TEST(AudioControllerTest, MissingSettingsOrClipsAreLoggedAndPlayNothing) {
     GameRun run;
     engine::Log::Clear();
     run.controller.Init(nullptr, run.target);
-    EXPECT_EQ(engine::Log::Count("[AudioController]: Audio Settings is NULL! Please assign audio settings scriptable on "
-                                 "Audio Controller script."),
-              1);
+    EXPECT_EQ(
+        engine::Log::Count("[AudioController]: Audio Settings is NULL! Please assign audio settings scriptable on "
+                           "Audio Controller script."),
+        1);
     EXPECT_EQ(AudioController::Instance(), nullptr);
     AudioController::PlayRandomMusic();
     AudioController::PlaySound(run.settings->sounds.buttonSound);
@@ -211,8 +212,8 @@ TEST(AudioControllerTest, TheInitModuleOwnsTheControllerAndStartsMusicWhenAsked)
             ASSERT_NE(AudioController::Instance(), nullptr);
             std::vector<AudioSource*> sources = run.Sources();
             EXPECT_EQ(sources.size(), 4u);
-            int playing = static_cast<int>(std::count_if(sources.begin(), sources.end(),
-                                                         [](AudioSource* source) { return source->IsPlaying(); }));
+            int playing = static_cast<int>(
+                std::count_if(sources.begin(), sources.end(), [](AudioSource* source) { return source->IsPlaying(); }));
             EXPECT_EQ(playing, playRandomMusic ? 2 : 0);  // each PlayRandomMusic adds a music source
         }
         EXPECT_EQ(AudioController::Instance(), nullptr);
@@ -220,11 +221,12 @@ TEST(AudioControllerTest, TheInitModuleOwnsTheControllerAndStartsMusicWhenAsked)
 }
 
 TEST(AudioSettingsTest, TheShippedSoundsAreSynthesisedWithinRange) {
-    auto settings = AudioSettings::FromContent(engine::ContentNode::LoadFile(CONTENT / "audio_settings.json", "audio_settings.json"));
+    auto settings = AudioSettings::FromContent(
+        engine::ContentNode::LoadFile(CONTENT / "audio_settings.json", "audio_settings.json"));
     const Velnora::Sounds& s = settings->Sounds();
-    for (const AudioClipRef& clip : {settings->Music().gameMusic, s.buttonSound, s.finishAudioClip, s.obstacleHitAudioClip,
-                                     s.drivingAwayAudioClip, s.finalCoinCollectClip, s.bounceSpawnAudioClip,
-                                     s.bounceHideAudioClip, s.hornShort, s.hornLong}) {
+    for (const AudioClipRef& clip :
+         {settings->Music().gameMusic, s.buttonSound, s.finishAudioClip, s.obstacleHitAudioClip, s.drivingAwayAudioClip,
+          s.finalCoinCollectClip, s.bounceSpawnAudioClip, s.bounceHideAudioClip, s.hornShort, s.hornLong}) {
         ASSERT_NE(clip, nullptr);
         SCOPED_TRACE(clip->Name());
         float peak = 0.0f;
@@ -240,18 +242,20 @@ TEST(AudioSettingsTest, TheShippedSoundsAreSynthesisedWithinRange) {
 
 TEST(AudioSettingsTest, BadContentNamesTheFileAndTheField) {
     const std::string sound = R"({"duration": 0.1, "layers": [{"wave": "sine", "frequency": 440}]})";
-    const std::string sounds = R"({"buttonSound": )" + sound + R"(, "finishAudioClip": null, "obstacleHitAudioClip": null,
+    const std::string sounds =
+        R"({"buttonSound": )" + sound + R"(, "finishAudioClip": null, "obstacleHitAudioClip": null,
         "drivingAwayAudioClip": null, "finalCoinCollectClip": null, "bounceSpawnAudioClip": null,
         "bounceHideAudioClip": null, "hornShort": null)";
     struct Case {
         std::string music, sounds, vibrations, field;
     };
     for (const Case& c : {
-             Case{R"({"gameMusic": null})", sounds + "}", R"({"shortVibration": 30, "longVibration": 250})", "sounds.hornLong"},
+             Case{R"({"gameMusic": null})", sounds + "}", R"({"shortVibration": 30, "longVibration": 250})",
+                  "sounds.hornLong"},
              Case{R"({"gameMusic": {"duration": 1, "layers": [{"wave": "hum"}]}})", sounds + R"(, "hornLong": null})",
                   R"({"shortVibration": 30, "longVibration": 250})", "music.gameMusic.layers[0].wave"},
-             Case{R"({"gameMusic": null})", sounds + R"(, "hornLong": null})", R"({"shortVibration": -1, "longVibration": 250})",
-                  "vibrations.shortVibration"},
+             Case{R"({"gameMusic": null})", sounds + R"(, "hornLong": null})",
+                  R"({"shortVibration": -1, "longVibration": 250})", "vibrations.shortVibration"},
          }) {
         SCOPED_TRACE(c.field);
         std::string text = R"({"kind": "AudioSettings", "music": )" + c.music + R"(, "sounds": )" + c.sounds +
@@ -281,7 +285,7 @@ private:
 TEST(AudioControllerVibrationTest, OnlyAPhoneVibrates) {
     engine::Engine engine(TestConfig());
     EXPECT_FALSE(Velnora::Vibration::IsOnMobile());  // this desktop build
-    Velnora::Vibration::Vibrate(30);                  // and nothing to call
+    Velnora::Vibration::Vibrate(30);                 // and nothing to call
 
     for (bool onMobile : {false, true}) {
         SCOPED_TRACE(onMobile);

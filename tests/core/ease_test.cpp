@@ -67,7 +67,9 @@ double BackInOut(double p) { return p < 0.5 ? BackIn(2.0 * p) / 2.0 : (1.0 + Bac
 // between the points where it touches 1, rising 0.3, 0.09 and 0.027 (every bounce 30% of the one
 // before).
 double BounceOut(double p) {
-    struct Arc { double from, to, height; };
+    struct Arc {
+        double from, to, height;
+    };
     static const Arc arcs[] = {{4.0 / 11.0, 8.0 / 11.0, 0.3}, {8.0 / 11.0, 0.9, 0.09}, {0.9, 1.0, 0.027}};
     if (p < 4.0 / 11.0) return (p / (4.0 / 11.0)) * (p / (4.0 / 11.0));
     for (const Arc& arc : arcs) {
@@ -222,8 +224,8 @@ TEST(EaseValues, InOutCurvesPassExactlyThroughHalf) {
         EXPECT_EQ(Ease::GetFunction(type)(0.5f), 0.5f) << static_cast<int>(type);
     }
     // The trigonometric ones meet at 0.5 up to the rounding of pi in float.
-    for (Ease::Type type : {Ease::Type::SineInOut, Ease::Type::ElastinInOut, Ease::Type::BackInOut,
-                            Ease::Type::BounceInOut}) {
+    for (Ease::Type type :
+         {Ease::Type::SineInOut, Ease::Type::ElastinInOut, Ease::Type::BackInOut, Ease::Type::BounceInOut}) {
         EXPECT_NEAR(Ease::Interpolate(0.5f, type), 0.5f, 1e-6f) << static_cast<int>(type);
     }
 }
@@ -245,14 +247,14 @@ TEST(EaseBounce, ContinuousWhereTheArcsMeet) {
 }
 
 TEST(EaseBounce, ArcsReachTheirHandComputedValues) {
-    EXPECT_EQ(Ease::BounceEaseOut(0.25f), 121.0f / 256.0f);              // fall: (0.25 * 11 / 4)^2, exact
-    EXPECT_NEAR(Ease::BounceEaseOut(6.0f / 11.0f), 0.7f, 2e-6f);         // first bounce, 0.3 high
-    EXPECT_NEAR(Ease::BounceEaseOut(179.0f / 220.0f), 0.91f, 4e-6f);     // second bounce, 0.09 high
-    EXPECT_NEAR(Ease::BounceEaseOut(0.95f), 0.973f, 4e-6f);              // third bounce, 0.027 high
-    EXPECT_NEAR(Ease::BounceEaseOut(0.5f), 0.71875f, 2e-6f);             // 9.075/4 - 9.9/2 + 3.4
-    EXPECT_NEAR(Ease::BounceEaseIn(0.5f), 0.28125f, 2e-6f);              // 1 - BounceEaseOut(0.5)
-    EXPECT_NEAR(Ease::BounceEaseInOut(0.25f), 0.140625f, 2e-6f);         // (1 - BounceEaseOut(0.5)) / 2
-    EXPECT_NEAR(Ease::BounceEaseInOut(0.75f), 0.859375f, 2e-6f);         // BounceEaseOut(0.5) / 2 + 0.5
+    EXPECT_EQ(Ease::BounceEaseOut(0.25f), 121.0f / 256.0f);           // fall: (0.25 * 11 / 4)^2, exact
+    EXPECT_NEAR(Ease::BounceEaseOut(6.0f / 11.0f), 0.7f, 2e-6f);      // first bounce, 0.3 high
+    EXPECT_NEAR(Ease::BounceEaseOut(179.0f / 220.0f), 0.91f, 4e-6f);  // second bounce, 0.09 high
+    EXPECT_NEAR(Ease::BounceEaseOut(0.95f), 0.973f, 4e-6f);           // third bounce, 0.027 high
+    EXPECT_NEAR(Ease::BounceEaseOut(0.5f), 0.71875f, 2e-6f);          // 9.075/4 - 9.9/2 + 3.4
+    EXPECT_NEAR(Ease::BounceEaseIn(0.5f), 0.28125f, 2e-6f);           // 1 - BounceEaseOut(0.5)
+    EXPECT_NEAR(Ease::BounceEaseInOut(0.25f), 0.140625f, 2e-6f);      // (1 - BounceEaseOut(0.5)) / 2
+    EXPECT_NEAR(Ease::BounceEaseInOut(0.75f), 0.859375f, 2e-6f);      // BounceEaseOut(0.5) / 2 + 0.5
 }
 
 TEST(EaseBounce, BounceTypesUseTheBounceFunctions) {
@@ -264,7 +266,8 @@ TEST(EaseBounce, BounceTypesUseTheBounceFunctions) {
 }
 
 TEST(EaseOutOfRange, UnknownTypeBehavesAsLinear) {
-    for (int value : {31, -1, 1000, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
+    for (int value :
+         {31, -1, 1000, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
         const EaseFunction& function = Ease::GetFunction(TypeOf(value));
         for (float p : {-2.0f, 0.0f, 0.3f, 0.5f, 1.0f, 7.5f}) {
             EXPECT_EQ(function(p), p) << value;
@@ -320,7 +323,8 @@ TEST(EaseConstants, BounceFractionsAreTheDesignsFloats) {
     // The design lists the bounce constants both as fractions and as printed floats: the same floats.
     static_assert(4.0f / 11.0f == 0.36363637f && 8.0f / 11.0f == 0.72727275f);
     static_assert(363.0f / 40.0f == 9.075f && 99.0f / 10.0f == 9.9f && 17.0f / 5.0f == 3.4f);
-    static_assert(4356.0f / 361.0f == 12.066482f && 35442.0f / 1805.0f == 19.635458f && 16061.0f / 1805.0f == 8.898061f);
+    static_assert(4356.0f / 361.0f == 12.066482f && 35442.0f / 1805.0f == 19.635458f &&
+                  16061.0f / 1805.0f == 8.898061f);
     static_assert(54.0f / 5.0f == 10.8f && 513.0f / 25.0f == 20.52f && 268.0f / 25.0f == 10.72f);
     SUCCEED();
 }

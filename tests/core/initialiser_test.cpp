@@ -12,10 +12,10 @@
 #include "core/service_init_modules.h"
 #include "core/time_utils.h"
 #include "core/tween.h"
-#include "engine/platform/application.h"
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
+#include "engine/platform/application.h"
 #include "engine/platform/screen.h"
+#include "engine/scene/engine.h"
 #include "test_support.h"
 
 using namespace Velnora;
@@ -53,7 +53,8 @@ protected:
     engine::Scene SceneWith(const std::string& name, const std::string& settingsFile) {
         auto settings = library.LoadAsset<ProjectInitSettings>(settingsFile);
         return engine::Scene{name, [settings] {
-                                 auto* initialiser = engine::GameObject::Create("Initialiser")->AddComponent<Initialiser>();
+                                 auto* initialiser =
+                                     engine::GameObject::Create("Initialiser")->AddComponent<Initialiser>();
                                  initialiser->initSettings = settings;
                              }};
     }
@@ -86,7 +87,8 @@ TEST_F(InitialiserTest, ModulesRunInListOrderInTwoPhases) {
 }
 
 TEST_F(InitialiserTest, ASecondSceneWithItsOwnInitialiserLeavesOne) {
-    Write("init.json", R"({"kind": "ProjectInitSettings", "initModules": [{"type": "RecordingModule", "moduleName": "m"}]})");
+    Write("init.json",
+          R"({"kind": "ProjectInitSettings", "initModules": [{"type": "RecordingModule", "moduleName": "m"}]})");
     engine.LoadScene(SceneWith("start", "init.json"));
     engine.RunFrame();
     engine::GameObject* first = Initialiser::InitialiserObject();
@@ -112,10 +114,10 @@ TEST_F(InitialiserTest, FrameRateFollowsTheDisplayOnlyWhenAsked) {
         int refreshRate;
         int expected;
     };
-    for (const Case& c : {Case{R"({"type": "FrameRateInitModule", "setFrameRateAutomatically": true})", 90, 90},
-                          Case{R"({"type": "FrameRateInitModule"})", 90, 60},
-                          Case{R"({"type": "FrameRateInitModule", "defaultFrameRate": 30, "batterySaveFrameRate": 60})",
-                               120, 30}}) {
+    for (const Case& c :
+         {Case{R"({"type": "FrameRateInitModule", "setFrameRateAutomatically": true})", 90, 90},
+          Case{R"({"type": "FrameRateInitModule"})", 90, 60},
+          Case{R"({"type": "FrameRateInitModule", "defaultFrameRate": 30, "batterySaveFrameRate": 60})", 120, 30}}) {
         SCOPED_TRACE(c.module);
         engine::Screen::SetCurrentRefreshRate(c.refreshRate);
         ContentLibrary fresh;
@@ -147,7 +149,8 @@ TEST_F(InitialiserTest, DataAssetsAndTemplatesReportMissingEntriesAndGoOn) {
     EXPECT_EQ(ColorDebugSettings::instance->GetColorByEnum(ColorDebugSettings::CustomColor::VeryLightYellow),
               engine::Color(1.0f, 254 / 255.0f, 183 / 255.0f));
     auto lines = engine::Log::Lines();
-    auto inited = std::find_if(lines.begin(), lines.end(), [](auto& line) { return line.text == "ColorDebug => Inited"; });
+    auto inited =
+        std::find_if(lines.begin(), lines.end(), [](auto& line) { return line.text == "ColorDebug => Inited"; });
     ASSERT_NE(inited, lines.end());
     EXPECT_TRUE(inited->style.bold);
     EXPECT_EQ(inited->style.color, "#FFFEB7");
@@ -181,9 +184,8 @@ public:
 };
 
 TEST_F(InitialiserTest, ARoutineStartedByAModuleBeforeTheHostWakesRuns) {
-    library.RegisterModuleKind("RoutineModule", [](const engine::ContentNode&, ContentLibrary&) {
-        return std::make_unique<RoutineModule>();
-    });
+    library.RegisterModuleKind(
+        "RoutineModule", [](const engine::ContentNode&, ContentLibrary&) { return std::make_unique<RoutineModule>(); });
     Write("init.json", R"({"kind": "ProjectInitSettings", "initModules": [
         {"type": "TweenInitModule"}, {"type": "RoutineModule"}]})");
     startedRoutine = {};
@@ -201,15 +203,18 @@ TEST_F(InitialiserTest, ContentErrorsNameTheFileAndTheField) {
         std::string file;
         std::string message;
     };
-    for (const Case& c : {
-             Case{R"({"kind": "ProjectInitSettings", "initModules": [{"type": "Nope"}]})",
-                  "content error in bad.json, field \"initModules[0].type\": unknown module type \"Nope\""},
-             Case{R"({"kind": "ProjectInitSettings", "initModules": [{"type": "TemplateInitModule", "templates": ["Ghost"]}]})",
-                  "content error in bad.json, field \"initModules[0].templates[0]\": no template is called \"Ghost\""},
-             Case{R"({"kind": "ProjectInitSettings", "initModules": [{"type": "FrameRateInitModule", "defaultFrameRate": 75}]})",
-                  "content error in bad.json, field \"initModules[0].defaultFrameRate\": must be 30, 60, 90 or 120"},
-             Case{R"({"kind": "Mystery"})", "content error in bad.json, field \"kind\": unknown asset kind \"Mystery\""},
-         }) {
+    for (
+        const Case& c : {
+            Case{R"({"kind": "ProjectInitSettings", "initModules": [{"type": "Nope"}]})",
+                 "content error in bad.json, field \"initModules[0].type\": unknown module type \"Nope\""},
+            Case{
+                R"({"kind": "ProjectInitSettings", "initModules": [{"type": "TemplateInitModule", "templates": ["Ghost"]}]})",
+                "content error in bad.json, field \"initModules[0].templates[0]\": no template is called \"Ghost\""},
+            Case{
+                R"({"kind": "ProjectInitSettings", "initModules": [{"type": "FrameRateInitModule", "defaultFrameRate": 75}]})",
+                "content error in bad.json, field \"initModules[0].defaultFrameRate\": must be 30, 60, 90 or 120"},
+            Case{R"({"kind": "Mystery"})", "content error in bad.json, field \"kind\": unknown asset kind \"Mystery\""},
+        }) {
         ContentLibrary fresh;
         Write("bad.json", c.file);
         try {
@@ -251,7 +256,8 @@ TEST(CoreExtensions, RangesAlphaAndComponents) {
     auto* object = engine::GameObject::Create("o");
     auto* canvas = CoreExtensions::GetOrSetComponent<engine::Canvas>(*object);
     EXPECT_EQ(CoreExtensions::GetOrSetComponent<engine::Canvas>(*object), canvas);
-    for (int i = 0; i < 50; ++i) EXPECT_TRUE(CoreExtensions::IsInRange(three, CoreExtensions::GetRandomItem(three) - 1));
+    for (int i = 0; i < 50; ++i)
+        EXPECT_TRUE(CoreExtensions::IsInRange(three, CoreExtensions::GetRandomItem(three) - 1));
 }
 
 TEST(TimeUtils, TimestampIsTheLocalWallClock) {

@@ -9,8 +9,8 @@
 #include "core/pool.h"
 #include "core/pool_manager.h"
 #include "core/pool_settings.h"
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
+#include "engine/scene/engine.h"
 #include "test_support.h"
 
 using namespace Velnora;
@@ -68,7 +68,8 @@ TEST_F(PoolManagerTest, AddingANameTwiceLogsAndReturnsTheFirstPool) {
     EXPECT_EQ(second, first);
     ASSERT_EQ(engine::Log::Lines().size(), 1u);
     EXPECT_EQ(engine::Log::Lines()[0].level, engine::LogLevel::Error);
-    EXPECT_EQ(engine::Log::Lines()[0].text, "[Pool manager] Adding a new pool failed. Name \"Movable_1x2\" already exists.");
+    EXPECT_EQ(engine::Log::Lines()[0].text,
+              "[Pool manager] Adding a new pool failed. Name \"Movable_1x2\" already exists.");
     EXPECT_EQ(PoolManager::SpawnedObjectsAmount(), 2);
     EXPECT_EQ(PoolManager::instance->poolsList.size(), 1u);
     EXPECT_EQ(first->GetPooledObject()->Name(), "CarA 1");

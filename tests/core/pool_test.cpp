@@ -10,8 +10,8 @@
 #include "core/pool_manager.h"
 #include "core/pool_settings.h"
 #include "core/pooled_object_settings.h"
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
+#include "engine/scene/engine.h"
 #include "test_support.h"
 
 using namespace Velnora;
@@ -288,8 +288,8 @@ TEST_P(PoolDrawTest, DrawPicksTheFirstEntryWhoseRunningSumReachesIt) {
     const DrawCase& c = GetParam();
     Pool pool(MultiSettings("Cars", {{a, c.firstWeight, false}, {b, c.secondWeight, false}}));
     EXPECT_EQ(pool.TemplateIndexForDraw(c.draw), c.expectedIndex);
-    const std::string error = "[Pool Manager] Random value(" + std::to_string(c.draw) +
-                              ") is out of weights sum range at pool: \"Cars\"";
+    const std::string error =
+        "[Pool Manager] Random value(" + std::to_string(c.draw) + ") is out of weights sum range at pool: \"Cars\"";
     EXPECT_EQ(LoggedError(error), c.outOfRange);
 }
 

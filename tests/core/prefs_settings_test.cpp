@@ -11,12 +11,12 @@
 #include <regex>
 #include <time.h>
 
+#include "engine/base/log.h"
+#include "engine/base/statics.h"
 #include "engine/platform/content.h"
 #include "engine/platform/files.h"
-#include "engine/base/log.h"
 #include "engine/platform/prefs.h"
 #include "engine/sqlite/sqlite_prefs_store.h"
-#include "engine/base/statics.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -27,7 +27,6 @@ using Velnora::Key;
 using Velnora::PrefsSettings;
 
 namespace {
-
 
 const fs::path SHIPPED_CONTENT = fs::path(LOTBREAK_TEST_CONTENT_DIR) / "settings.json";
 
@@ -92,8 +91,8 @@ protected:
 TEST_F(PrefsSettingsTest, FirstStartGivesTheContentDefaults) {
     EXPECT_TRUE(PrefsSettings::GetBool(Key::Vibration));
     EXPECT_EQ(PrefsSettings::GetFloat(Key::Volume), 1.0f);
-    const std::pair<Key, int> ints[] = {{Key::CurrentLevelID, 0}, {Key::ActualLevelID, 0},   {Key::CarSkinID, 1},
-                                        {Key::EnvironmentSkinID, 10}, {Key::CoinsCountID, 0}, {Key::KeysCountID, 0},
+    const std::pair<Key, int> ints[] = {{Key::CurrentLevelID, 0},      {Key::ActualLevelID, 0}, {Key::CarSkinID, 1},
+                                        {Key::EnvironmentSkinID, 10},  {Key::CoinsCountID, 0},  {Key::KeysCountID, 0},
                                         {Key::LastKeyPickedLevelID, 0}};
     for (auto [key, value] : ints) EXPECT_EQ(PrefsSettings::GetInt(key), value) << Velnora::ToString(key);
     for (int i = 0; i < Velnora::KEY_COUNT; ++i) EXPECT_FALSE(PrefsSettings::HasKey(static_cast<Key>(i)));
@@ -196,11 +195,10 @@ TEST_F(PrefsSettingsTest, EveryTypeRoundTripsThroughARestart) {
     EXPECT_EQ(PrefsSettings::GetDateTime(DATE_TIME_KEY), when);
     EXPECT_EQ(PrefsSettings::GetDouble(DOUBLE_KEY), 0.1);
     EXPECT_EQ(PrefsSettings::GetFloat(Key::Volume), 1.0f);  // no entry: the default, and no line
-    EXPECT_EQ(LoadLines(), (std::vector<std::string>{"settings_Vibration\tFalse",
-                                                     "settings_ActualLevelID\t9007199254740993",
-                                                     "settings_CarSkinID\ttab\tand Grüße",
-                                                     "settings_EnvironmentSkinID\t" + dateText,
-                                                     "settings_CoinsCountID\t0.1"}));
+    EXPECT_EQ(LoadLines(),
+              (std::vector<std::string>{"settings_Vibration\tFalse", "settings_ActualLevelID\t9007199254740993",
+                                        "settings_CarSkinID\ttab\tand Grüße", "settings_EnvironmentSkinID\t" + dateText,
+                                        "settings_CoinsCountID\t0.1"}));
 }
 
 // Runs the test body in another local time zone and puts the process's zone back afterwards.
@@ -212,10 +210,8 @@ public:
         tzset();
     }
     ~LocalTimeZone() {
-        if (previous)
-            setenv("TZ", previous->c_str(), 1);
-        else
-            unsetenv("TZ");
+        if (previous) setenv("TZ", previous->c_str(), 1);
+        else unsetenv("TZ");
         tzset();
     }
 
@@ -276,7 +272,8 @@ TEST_F(PrefsSettingsTest, EntriesOfAnotherKindOrOutOfRangeGiveTheDefaultWithOneW
     EXPECT_EQ(PrefsSettings::GetFloat(Key::Volume), 1.0f);
     EXPECT_EQ(PrefsSettings::GetInt(Key::ActualLevelID), 4);
     EXPECT_EQ(engine::Log::Count("[PrefsSettings]: settings_"), 4);
-    EXPECT_TRUE(engine::Log::Contains("[PrefsSettings]: settings_CoinsCountID holds a text entry; the default is used"));
+    EXPECT_TRUE(
+        engine::Log::Contains("[PrefsSettings]: settings_CoinsCountID holds a text entry; the default is used"));
     EXPECT_EQ(LoadLines(), (std::vector<std::string>{"settings_ActualLevelID\t4"}));
 
     for (float volume : {-0.5f, 1.5f, std::numeric_limits<float>::quiet_NaN(), 0.5f}) {
@@ -313,7 +310,9 @@ TEST(PrefsSettings, BadContentIsRejectedNamingTheField) {
         {[](auto& j) { j["settings"][1]["default"] = 1e300; }, "settings[1].default"},
         {[](auto& j) { j["settings"][6].erase("default"); }, "settings[6].default"},
         {[](auto& j) { j["settings"][6]["defualt"] = 0; }, "settings[6].defualt"},
-        {[](auto& j) { j["settings"][8] = {{"key", "LastKeyPickedLevelID"}, {"type", "DateTime"}, {"default", "never"}}; },
+        {[](auto& j) {
+             j["settings"][8] = {{"key", "LastKeyPickedLevelID"}, {"type", "DateTime"}, {"default", "never"}};
+         },
          "settings[8].default"},
         {[](auto& j) { j.erase("settings"); }, "settings"},
     };
@@ -333,7 +332,8 @@ TEST(PrefsSettings, BadContentIsRejectedNamingTheField) {
 TEST(PrefsSettings, ContentMayGiveTheReservedKeysAnyType) {
     nlohmann::json content = nlohmann::json::parse(*engine::files::ReadAll(SHIPPED_CONTENT));
     content["settings"][7] = {{"key", "KeysCountID"}, {"type", "Long"}, {"default", 5000000000LL}};
-    content["settings"][8] = {{"key", "LastKeyPickedLevelID"}, {"type", "DateTime"}, {"default", "2024-05-01 08:00:00"}};
+    content["settings"][8] = {
+        {"key", "LastKeyPickedLevelID"}, {"type", "DateTime"}, {"default", "2024-05-01 08:00:00"}};
     auto asset = PrefsSettings::FromContent(engine::ContentNode::Parse(content.dump(), "settings.json"));
     const Velnora::SettingsContainer& settings = asset->settings;
     EXPECT_EQ(settings.settingInfos[7].fieldType, FieldType::Long);

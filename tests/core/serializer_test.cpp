@@ -10,11 +10,11 @@
 #include <limits>
 #include <random>
 
-#include "engine/platform/application.h"
-#include "engine/scene/engine.h"
-#include "engine/platform/files.h"
 #include "engine/base/log.h"
 #include "engine/base/statics.h"
+#include "engine/platform/application.h"
+#include "engine/platform/files.h"
+#include "engine/scene/engine.h"
 #include "test_support.h"
 
 using Velnora::SerializationError;
@@ -211,7 +211,8 @@ TEST_P(SerializerForm, RoundTripKeepsEveryFieldAndReplacesTheFile) {
 
     EXPECT_EQ(Serializer::DeserializeFromPDP<Everything>("save.dat", GetParam()), first);
     EXPECT_TRUE(Serializer::FileExistsAtPath(PathOf("save.dat")));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator{}), 1) << "no temporary file is left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator{}), 1)
+        << "no temporary file is left";
     EXPECT_TRUE(engine::Log::Lines().empty());
 }
 
@@ -336,14 +337,14 @@ TEST_F(SerializerTest, GarbageThrows) {
     const Case cases[] = {
         {Type::Binary, "hello"},
         {Type::Binary, noise},
-        {Type::Binary, std::string("VLSR\x02", 5)},                                  // unknown version
-        {Type::Binary, std::string("VLSR\x01\xff\xff\xff\xff", 9)},                  // huge type name
+        {Type::Binary, std::string("VLSR\x02", 5)},                  // unknown version
+        {Type::Binary, std::string("VLSR\x01\xff\xff\xff\xff", 9)},  // huge type name
         {Type::Binary, xml + "<Everything>\n</Everything>\n"},
         {Type::Xml, ""},
         {Type::Xml, noise},
-        {Type::Xml, "<Everything>\n</Everything>\n"},                                  // no declaration
-        {Type::Xml, xml + "<Everything>\n  <small>twelve</small>\n</Everything>\n"},   // not a number
-        {Type::Xml, xml + "<Everything>\n  <flag>yes</flag>\n</Everything>\n"},        // not a bool
+        {Type::Xml, "<Everything>\n</Everything>\n"},                                     // no declaration
+        {Type::Xml, xml + "<Everything>\n  <small>twelve</small>\n</Everything>\n"},      // not a number
+        {Type::Xml, xml + "<Everything>\n  <flag>yes</flag>\n</Everything>\n"},           // not a bool
         {Type::Xml, xml + "<Everything>\n  <small>2147483648</small>\n</Everything>\n"},  // out of range
         {Type::Xml, xml + "<Everything>\n  <text>&bogus;</text>\n</Everything>\n"},
         {Type::Xml, xml + "<Everything>\n  <smalls>\n    <int64>1</int64>\n  </smalls>\n</Everything>\n"},
@@ -352,8 +353,7 @@ TEST_F(SerializerTest, GarbageThrows) {
     };
     for (const Case& c : cases) {
         WriteRaw("save.dat", c.contents);
-        EXPECT_THROW(Serializer::DeserializeFromPDP<Everything>("save.dat", c.form), SerializationError)
-            << c.contents;
+        EXPECT_THROW(Serializer::DeserializeFromPDP<Everything>("save.dat", c.form), SerializationError) << c.contents;
     }
 }
 

@@ -8,8 +8,8 @@
 
 #include "core/tween.h"
 #include "core/tween_extensions.h"
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
+#include "engine/scene/engine.h"
 #include "test_support.h"
 
 using namespace Velnora;
@@ -23,8 +23,8 @@ struct Targets {
     engine::GameObject* object = engine::GameObject::Create("Target", &parent->GetTransform());
     engine::Transform& transform = object->GetTransform();
     engine::RectTransform* rect = object->AddComponent<engine::RectTransform>();
-    engine::Image* image = object->AddComponent<engine::Image>();      // white
-    engine::Text* text = object->AddComponent<engine::Text>();         // black
+    engine::Image* image = object->AddComponent<engine::Image>();              // white
+    engine::Text* text = object->AddComponent<engine::Text>();                 // black
     engine::CanvasGroup* group = object->AddComponent<engine::CanvasGroup>();  // alpha 1
 
     Targets() { parent->GetTransform().SetPosition({10, 0, 0}); }
@@ -77,31 +77,61 @@ using namespace TweenExtensions;
 
 INSTANTIATE_TEST_SUITE_P(
     TweenTargetKinds, TweenTargetTest,
-    ::testing::Values(
-        TargetCase{"DOMove", [](Targets& on) -> std::shared_ptr<TweenCase> { return DOMove(on.transform, {12, 4, 6}, 1); },
-                   [](Targets& on) { return glm::vec4(on.transform.Position(), 0); }, {11, 2, 3, 0}, {12, 4, 6, 0}},
-        TargetCase{"DOLocalMove",
-                   [](Targets& on) -> std::shared_ptr<TweenCase> { return DOLocalMove(on.transform, {2, 4, 6}, 1); },
-                   [](Targets& on) { return glm::vec4(on.transform.LocalPosition(), 0); }, {1, 2, 3, 0}, {2, 4, 6, 0}},
-        TargetCase{"DOScaleVector",
-                   [](Targets& on) -> std::shared_ptr<TweenCase> { return DOScale(on.transform, {3, 5, 1}, 1); },
-                   [](Targets& on) { return glm::vec4(on.transform.LocalScale(), 0); }, {2, 3, 1, 0}, {3, 5, 1, 0}},
-        TargetCase{"DOScaleFloat", [](Targets& on) -> std::shared_ptr<TweenCase> { return DOScale(on.transform, 3, 1); },
-                   [](Targets& on) { return glm::vec4(on.transform.LocalScale(), 0); }, {2, 2, 2, 0}, {3, 3, 3, 0}},
-        TargetCase{"DOAnchoredPosition",
-                   [](Targets& on) -> std::shared_ptr<TweenCase> { return DOAnchoredPosition(*on.rect, {10, 20, 99}, 1); },
-                   [](Targets& on) { return glm::vec4(on.rect->AnchoredPosition(), 0, 0); }, {5, 10, 0, 0},
-                   {10, 20, 0, 0}},
-        TargetCase{"DOColor",
-                   [](Targets& on) -> std::shared_ptr<TweenCase> { return DOColor(*on.image, {0, 0.5f, 1, 0}, 1); },
-                   [](Targets& on) { return Vec(on.image->GetColor()); }, {0.5f, 0.75f, 1, 0.5f}, {0, 0.5f, 1, 0}},
-        TargetCase{"DOFadeImage", [](Targets& on) -> std::shared_ptr<TweenCase> { return DOFade(*on.image, 0, 1); },
-                   [](Targets& on) { return Vec(on.image->GetColor()); }, {1, 1, 1, 0.5f}, {1, 1, 1, 0}},
-        TargetCase{"DOFadeText", [](Targets& on) -> std::shared_ptr<TweenCase> { return DOFade(*on.text, 0.5f, 1); },
-                   [](Targets& on) { return Vec(on.text->GetColor()); }, {0, 0, 0, 0.75f}, {0, 0, 0, 0.5f}},
-        TargetCase{"DOFadeCanvasGroup",
-                   [](Targets& on) -> std::shared_ptr<TweenCase> { return DOFade(*on.group, 0, 1); },
-                   [](Targets& on) { return glm::vec4(on.group->Alpha(), 0, 0, 0); }, {0.5f, 0, 0, 0}, {0, 0, 0, 0}}),
+    ::testing::Values(TargetCase{"DOMove",
+                                 [](Targets& on) -> std::shared_ptr<TweenCase> {
+                                     return DOMove(on.transform, {12, 4, 6}, 1);
+                                 },
+                                 [](Targets& on) { return glm::vec4(on.transform.Position(), 0); },
+                                 {11, 2, 3, 0},
+                                 {12, 4, 6, 0}},
+                      TargetCase{"DOLocalMove",
+                                 [](Targets& on) -> std::shared_ptr<TweenCase> {
+                                     return DOLocalMove(on.transform, {2, 4, 6}, 1);
+                                 },
+                                 [](Targets& on) { return glm::vec4(on.transform.LocalPosition(), 0); },
+                                 {1, 2, 3, 0},
+                                 {2, 4, 6, 0}},
+                      TargetCase{"DOScaleVector",
+                                 [](Targets& on) -> std::shared_ptr<TweenCase> {
+                                     return DOScale(on.transform, {3, 5, 1}, 1);
+                                 },
+                                 [](Targets& on) { return glm::vec4(on.transform.LocalScale(), 0); },
+                                 {2, 3, 1, 0},
+                                 {3, 5, 1, 0}},
+                      TargetCase{"DOScaleFloat",
+                                 [](Targets& on) -> std::shared_ptr<TweenCase> { return DOScale(on.transform, 3, 1); },
+                                 [](Targets& on) { return glm::vec4(on.transform.LocalScale(), 0); },
+                                 {2, 2, 2, 0},
+                                 {3, 3, 3, 0}},
+                      TargetCase{"DOAnchoredPosition",
+                                 [](Targets& on) -> std::shared_ptr<TweenCase> {
+                                     return DOAnchoredPosition(*on.rect, {10, 20, 99}, 1);
+                                 },
+                                 [](Targets& on) { return glm::vec4(on.rect->AnchoredPosition(), 0, 0); },
+                                 {5, 10, 0, 0},
+                                 {10, 20, 0, 0}},
+                      TargetCase{"DOColor",
+                                 [](Targets& on) -> std::shared_ptr<TweenCase> {
+                                     return DOColor(*on.image, {0, 0.5f, 1, 0}, 1);
+                                 },
+                                 [](Targets& on) { return Vec(on.image->GetColor()); },
+                                 {0.5f, 0.75f, 1, 0.5f},
+                                 {0, 0.5f, 1, 0}},
+                      TargetCase{"DOFadeImage",
+                                 [](Targets& on) -> std::shared_ptr<TweenCase> { return DOFade(*on.image, 0, 1); },
+                                 [](Targets& on) { return Vec(on.image->GetColor()); },
+                                 {1, 1, 1, 0.5f},
+                                 {1, 1, 1, 0}},
+                      TargetCase{"DOFadeText",
+                                 [](Targets& on) -> std::shared_ptr<TweenCase> { return DOFade(*on.text, 0.5f, 1); },
+                                 [](Targets& on) { return Vec(on.text->GetColor()); },
+                                 {0, 0, 0, 0.75f},
+                                 {0, 0, 0, 0.5f}},
+                      TargetCase{"DOFadeCanvasGroup",
+                                 [](Targets& on) -> std::shared_ptr<TweenCase> { return DOFade(*on.group, 0, 1); },
+                                 [](Targets& on) { return glm::vec4(on.group->Alpha(), 0, 0, 0); },
+                                 {0.5f, 0, 0, 0},
+                                 {0, 0, 0, 0}}),
     [](const ::testing::TestParamInfo<TargetCase>& test) { return std::string(test.param.name); });
 
 TEST_F(TweenExtensionsTest, StartValueIsTheOneAtCreation) {
@@ -162,8 +192,8 @@ TEST_F(TweenExtensionsTest, ATweenWhoseTargetIsDestroyedIsKilledSilently) {
     auto move = DOMove(targets.transform, {0, 0, 0}, 0.5f);
     auto paused = DOScale(targets.transform, 2, 0.5f);
     auto fade = DOFade(*targets.image, 0, 0.5f);
-    for (const std::shared_ptr<TweenCase>& tween : {std::shared_ptr<TweenCase>(move), std::shared_ptr<TweenCase>(paused),
-                                                    std::shared_ptr<TweenCase>(fade)})
+    for (const std::shared_ptr<TweenCase>& tween :
+         {std::shared_ptr<TweenCase>(move), std::shared_ptr<TweenCase>(paused), std::shared_ptr<TweenCase>(fade)})
         tween->OnComplete([&] { ++completed; });
     paused->Pause();
     engine::GameObject* other = engine::GameObject::Create("Other");
@@ -176,8 +206,9 @@ TEST_F(TweenExtensionsTest, ATweenWhoseTargetIsDestroyedIsKilledSilently) {
     engine.RunFrames(60);
 
     EXPECT_EQ(completed, 0);
-    for (const std::shared_ptr<TweenCase>& tween : {std::shared_ptr<TweenCase>(move), std::shared_ptr<TweenCase>(paused),
-                                                    std::shared_ptr<TweenCase>(fade), std::shared_ptr<TweenCase>(fadeGroup)}) {
+    for (const std::shared_ptr<TweenCase>& tween :
+         {std::shared_ptr<TweenCase>(move), std::shared_ptr<TweenCase>(paused), std::shared_ptr<TweenCase>(fade),
+          std::shared_ptr<TweenCase>(fadeGroup)}) {
         EXPECT_FALSE(tween->isActive);
         EXPECT_EQ(tween->activeId, -1);
         tween->Kill();  // still safe

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/tween.h"
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/time.h"
 #include "test_support.h"
 
@@ -29,7 +29,8 @@ protected:
     // A tween that appends `name` to `calls` every time it is invoked.
     std::shared_ptr<TweenCaseFloat> Recording(const std::string& name, float time = LONG,
                                               TweenType type = TweenType::Update) {
-        return Tween::DoFloat(0.0f, 1.0f, time, [this, name](float) { calls.push_back(name); }, false, type);
+        return Tween::DoFloat(
+            0.0f, 1.0f, time, [this, name](float) { calls.push_back(name); }, false, type);
     }
 
     static std::vector<TweenCase*> Slots(const std::vector<std::shared_ptr<TweenCase>>& slots) {
@@ -87,10 +88,8 @@ TEST_F(TweenTest, TweensRegisteredDuringAPassRunInThatPassOnlyForTheSameLoop) {
         int passesLater;
     };
     const Case cases[] = {
-        {TweenType::Update, TweenType::Update, 0},
-        {TweenType::Update, TweenType::PostUpdate, 1},
-        {TweenType::Update, TweenType::PhysicsUpdate, 1},
-        {TweenType::PhysicsUpdate, TweenType::PhysicsUpdate, 0},
+        {TweenType::Update, TweenType::Update, 0},        {TweenType::Update, TweenType::PostUpdate, 1},
+        {TweenType::Update, TweenType::PhysicsUpdate, 1}, {TweenType::PhysicsUpdate, TweenType::PhysicsUpdate, 0},
         {TweenType::PostUpdate, TweenType::Update, 1},
     };
     for (const Case& c : cases) {
@@ -98,12 +97,18 @@ TEST_F(TweenTest, TweensRegisteredDuringAPassRunInThatPassOnlyForTheSameLoop) {
         Tween::RemoveAll();
         std::int32_t startedAt = -1;
         std::int32_t firstRun = -1;
-        Tween::DelayedCall(0.01f, [&] {
-            startedAt = FramesCount(c.started);
-            Tween::DoFloat(0, 1, LONG, [&](float) {
-                if (firstRun < 0) firstRun = FramesCount(c.started);
-            }, false, c.started);
-        }, false, c.running);
+        Tween::DelayedCall(
+            0.01f,
+            [&] {
+                startedAt = FramesCount(c.started);
+                Tween::DoFloat(
+                    0, 1, LONG,
+                    [&](float) {
+                        if (firstRun < 0) firstRun = FramesCount(c.started);
+                    },
+                    false, c.started);
+            },
+            false, c.running);
         engine.RunFrames(4);
         ASSERT_GE(startedAt, 0);
         EXPECT_EQ(firstRun, startedAt + c.passesLater);
@@ -129,7 +134,8 @@ TEST_F(TweenTest, KillingTwiceOrAfterCompletionChangesNothing) {
     EXPECT_EQ(a->activeId, -1);
     EXPECT_EQ(quick->activeId, -1);
     const auto slots = Slots(Tween::UpdateTweens());
-    EXPECT_EQ(std::vector<TweenCase*>(slots.begin(), slots.begin() + 3), (std::vector<TweenCase*>{b.get(), c.get(), nullptr}));
+    EXPECT_EQ(std::vector<TweenCase*>(slots.begin(), slots.begin() + 3),
+              (std::vector<TweenCase*>{b.get(), c.get(), nullptr}));
     EXPECT_EQ(b->activeId, 0);
     EXPECT_EQ(c->activeId, 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"b", "b", "c"}));
@@ -177,7 +183,7 @@ TEST_F(TweenTest, AFullLoopGrowsByFiftyAndWarnsOnce) {
         {TweenType::PostUpdate, 0, "[Tween]: The amount of the tweens (late) was adjusted. Current size - "},
     };
     const auto slotsOf = [](TweenType type) -> const std::vector<std::shared_ptr<TweenCase>>& {
-        return type == TweenType::Update ? Tween::UpdateTweens()
+        return type == TweenType::Update          ? Tween::UpdateTweens()
                : type == TweenType::PhysicsUpdate ? Tween::FixedTweens()
                                                   : Tween::LateTweens();
     };
@@ -204,7 +210,8 @@ TEST_F(TweenTest, TimeScaleZeroFreezesScaledTweensOnly) {
     std::vector<float> scaled;
     std::vector<float> unscaled;
     auto frozen = Tween::DoFloat(0, 1, 1.0f, [&](float v) { scaled.push_back(v); });
-    auto running = Tween::DoFloat(0, 1, 1.0f, [&](float v) { unscaled.push_back(v); }, true);
+    auto running = Tween::DoFloat(
+        0, 1, 1.0f, [&](float v) { unscaled.push_back(v); }, true);
     engine.RunFrames(30);
     EXPECT_TRUE(scaled.empty());
     EXPECT_EQ(frozen->state, 0.0f);
@@ -247,8 +254,8 @@ TEST_F(TweenTest, NextFrameFiresAfterItsOffsetInPassesOfItsLoop) {
         int passesLater;
     };
     const Case cases[] = {
-        {TweenType::Update, false, 1, 1},       {TweenType::Update, false, 3, 3},
-        {TweenType::Update, true, 0, 0},        {TweenType::Update, true, 1, 1},
+        {TweenType::Update, false, 1, 1},        {TweenType::Update, false, 3, 3},
+        {TweenType::Update, true, 0, 0},         {TweenType::Update, true, 1, 1},
         {TweenType::PhysicsUpdate, false, 1, 1}, {TweenType::PhysicsUpdate, true, 0, 0},
         {TweenType::PostUpdate, false, 1, 1},    {TweenType::PostUpdate, true, 0, 0},
         {TweenType::PostUpdate, true, 2, 2},
@@ -262,10 +269,8 @@ TEST_F(TweenTest, NextFrameFiresAfterItsOffsetInPassesOfItsLoop) {
             startedAt = FramesCount(c.loop);
             ASSERT_NE(Tween::NextFrame([&] { firedAt = FramesCount(c.loop); }, c.offset, false, c.loop), nullptr);
         };
-        if (c.insidePass)
-            Tween::DelayedCall(0.001f, start, false, c.loop);
-        else
-            start();
+        if (c.insidePass) Tween::DelayedCall(0.001f, start, false, c.loop);
+        else start();
         engine.RunFrames(6);
         Tween::RemoveAll();
         ASSERT_GE(startedAt, 0);
@@ -304,9 +309,11 @@ TEST_F(TweenTest, ColorTweenPassesEveryChannelAndEndsExactly) {
 
 TEST_F(TweenTest, CompletionRunsFinalValueThenCallbacksInOrder) {
     std::vector<std::string> order;
-    Tween::DoFloat(0, 1, 0.01f, [&](float v) { order.push_back(v == 1.0f ? "value" : "step"); })
-        ->OnComplete([&] { order.push_back("first"); })
-        ->OnComplete([&] { order.push_back("second"); });
+    Tween::DoFloat(0, 1, 0.01f, [&](float v) {
+        order.push_back(v == 1.0f ? "value" : "step");
+    })->OnComplete([&] {
+          order.push_back("first");
+      })->OnComplete([&] { order.push_back("second"); });
     engine.RunFrames(3);
     EXPECT_EQ(order, (std::vector<std::string>{"value", "value", "first", "second"}));
 }
@@ -378,7 +385,8 @@ TEST_F(TweenTest, CollectionCompletesWhenEveryMemberHasCompleted) {
 
 TEST_F(TweenTest, PhysicsLoopRunsOncePerFixedStepWithTheStepTime) {
     int passes = 0;
-    auto tween = Tween::DoFloat(0, 1, 1.0f, [&](float) { ++passes; }, false, TweenType::PhysicsUpdate);
+    auto tween = Tween::DoFloat(
+        0, 1, 1.0f, [&](float) { ++passes; }, false, TweenType::PhysicsUpdate);
     engine.RunFrames(30);  // 0.5 s: 25 steps of 0.02 s
     EXPECT_EQ(Tween::PhysicsUpdateFramesCount(), 25);
     EXPECT_EQ(passes, 25);

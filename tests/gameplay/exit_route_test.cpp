@@ -46,7 +46,7 @@ TEST_F(ExitRouteTest, ACarLeavesByEveryEdgeForwardsAndBackwardsOntoItsRoadAndOff
         int angle;
         glm::ivec2 cell;
         glm::vec2 swipe;  // press point minus current point
-        int road;  // top, right, bottom, left
+        int road;         // top, right, bottom, left
         glm::vec3 exitPoint;
         float headingAfterTurn;
     };

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "ads/ads_manager.h"
-#include "engine/platform/application.h"
 #include "engine/base/log.h"
+#include "engine/platform/application.h"
 #include "gameplay/level_flow_test_support.h"
 #include "gameplay/ui_touch_handler.h"
 #include "services/cloud_variables.h"
@@ -272,12 +272,12 @@ TEST_F(GameControllerTest, SavedLevelsTheListCannotPlayFallBackToASoundLevelWith
         bool mended;
     };
     const Case cases[] = {
-        {0, 10, 0, {0}, true},          // past the end of the list
-        {3, -1, 3, {3}, true},          // below its start
-        {-1, -1, 0, {0}, true},         // a counter below zero
-        {5, 4, 5, {5}, true},           // the index behind the counter while the list lasts
+        {0, 10, 0, {0}, true},                         // past the end of the list
+        {3, -1, 3, {3}, true},                         // below its start
+        {-1, -1, 0, {0}, true},                        // a counter below zero
+        {5, 4, 5, {5}, true},                          // the index behind the counter while the list lasts
         {25, 12, 25, {2, 3, 4, 5, 6, 7, 8, 9}, true},  // past the list, an index the list has not
-        {25, 4, 25, {4}, false},        // past the list: any level of the list
+        {25, 4, 25, {4}, false},                       // past the list: any level of the list
         {6, 6, 6, {6}, false},
     };
     for (const Case& c : cases) {

@@ -57,8 +57,8 @@ TEST_F(LevelControllerTest, TheRewardIsTwiceTheCarsWithinFourteenToTwentyFiveByT
         int cars;
         int evenCounter, oddCounter;
     };
-    for (Case c : {Case{1, 14, 15}, Case{7, 14, 15}, Case{8, 16, 16}, Case{12, 24, 24}, Case{13, 24, 25},
-                   Case{30, 24, 25}}) {
+    for (Case c :
+         {Case{1, 14, 15}, Case{7, 14, 15}, Case{8, 16, 16}, Case{12, 24, 24}, Case{13, 24, 25}, Case{30, 24, 25}}) {
         SCOPED_TRACE(c.cars);
         EXPECT_EQ(LevelController::CoinsReward(c.cars, 4), c.evenCounter);
         EXPECT_EQ(LevelController::CoinsReward(c.cars, 7), c.oddCounter);
@@ -75,10 +75,9 @@ TEST_F(LevelControllerTest, TheLastCarGoneWinsPaysAndPostsTheLevelNumber) {
     cloud->AddComponent<GPGSUIController>();
     scene.AddLevel({15, 15}, Cars(13), {{scene.cone, {0, 10}, 0}});
     Play();
-    Velnora::PoolManager::AddPool(Velnora::PoolSettings(CoinsRain::COINS_POOL_NAME, engine::MakeTemplate("Coin", [](engine::GameObject& root) {
-                                                            root.AddComponent<WinStageProbe>();
-                                                        }),
-                                                        1, true));
+    Velnora::PoolManager::AddPool(Velnora::PoolSettings(
+        CoinsRain::COINS_POOL_NAME,
+        engine::MakeTemplate("Coin", [](engine::GameObject& root) { root.AddComponent<WinStageProbe>(); }), 1, true));
     WinStageProbe::seen.clear();
     GameController::SetCurrentLevelId(6);
 
@@ -151,7 +150,7 @@ TEST_F(LevelControllerTest, AReplayBringsEveryCarBackToItsStartCellAndLeavesTheO
     const std::vector<glm::vec3> starts = CarPositions();
     ObstacleController* obstacle = LevelObjectsSpawner::Obstacles().at(0);
     const glm::vec3 obstacleAt = obstacle->Position();
-    LevelObjectsSpawner::GetCar(0)->SetPosition({3.0f, 0.0f, -4.0f});  // driven somewhere
+    LevelObjectsSpawner::GetCar(0)->SetPosition({3.0f, 0.0f, -4.0f});   // driven somewhere
     LevelController::MovableFinished(*LevelObjectsSpawner::GetCar(2));  // gone already
 
     GameController::ReplayLevel();

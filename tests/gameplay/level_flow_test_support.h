@@ -5,10 +5,10 @@
 
 #include "core/pool_manager.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
-#include "engine/physics/rigidbody.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_objects_spawner.h"
@@ -61,7 +61,8 @@ public:
     }
 
     // A level of the database: cars and obstacles on a W x H lot.
-    Velnora::Level& AddLevel(glm::ivec2 size, const std::vector<Placed>& cars, const std::vector<Placed>& obstacles = {}) {
+    Velnora::Level& AddLevel(glm::ivec2 size, const std::vector<Placed>& cars,
+                             const std::vector<Placed>& obstacles = {}) {
         auto level = std::make_unique<Velnora::Level>();
         level->size = size;
         for (const Placed& p : cars)

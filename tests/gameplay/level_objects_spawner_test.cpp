@@ -158,7 +158,8 @@ TEST_F(LevelObjectsSpawnerTest, EachObjectSoundsAtARisingPitch) {
         std::vector<float> found;
         for (const auto& component : host->Components())
             if (auto* source = dynamic_cast<engine::AudioSource*>(component.get()))
-                if (source->Clip() && source->Clip()->Name() == name && source->IsPlaying()) found.push_back(source->Pitch());
+                if (source->Clip() && source->Clip()->Name() == name && source->IsPlaying())
+                    found.push_back(source->Pitch());
         std::sort(found.begin(), found.end());
         return found;
     };

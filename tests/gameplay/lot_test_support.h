@@ -11,14 +11,14 @@
 #include "core/tween.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
-#include "engine/render/camera.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/platform/content.h"
-#include "engine/scene/engine.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/platform/screen.h"
+#include "engine/scene/engine.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/movable_controller.h"
 #include "gameplay/obstacle_controller.h"
@@ -44,9 +44,10 @@ protected:
         prefs->Init();
         audioHost = engine::GameObject::Create("Initialiser");
         audioHost->AddComponent<Velnora::Tween>()->Init(300, 30, 50, false);
-        for (auto [field, name] :
-             {std::pair{&sounds.sounds.finishAudioClip, "finish"}, {&sounds.sounds.obstacleHitAudioClip, "hit"},
-              {&sounds.sounds.drivingAwayAudioClip, "away"}, {&sounds.sounds.hornShort, "hornShort"}})
+        for (auto [field, name] : {std::pair{&sounds.sounds.finishAudioClip, "finish"},
+                                   {&sounds.sounds.obstacleHitAudioClip, "hit"},
+                                   {&sounds.sounds.drivingAwayAudioClip, "away"},
+                                   {&sounds.sounds.hornShort, "hornShort"}})
             *field = std::make_shared<engine::AudioClip>(name, std::vector<float>(20000), 1, 1000);  // 20 s each
         audio.Init(&sounds, audioHost);
 

@@ -18,9 +18,7 @@ float AngleBetween(glm::quat a, glm::quat b) {
 
 class MovableControllerTest : public LotTest {
 protected:
-    MovableControllerTest() {
-        configurations->collisionData = {{Velnora::Ease::Type::Linear, 0.1f, 5.0f}};
-    }
+    MovableControllerTest() { configurations->collisionData = {{Velnora::Ease::Type::Linear, 0.1f, 5.0f}}; }
 
     // The largest lean a body shows while the frames run, and its rotation at that moment.
     struct Lean {
@@ -195,7 +193,9 @@ TEST_F(MovableControllerTest, WobbleTargetsFollowTheHitDirectionAndTheCarsHeadin
 
 TEST_F(MovableControllerTest, GreyingOutFadesOverOneSecondAndOnlyOnce) {
     MovableController* car = Car({1, 2}, {2, 4}, 0);
-    auto grey = [&] { return car->movableRenderer->PropertyBlock().GetFloat(MovableController::GRAYSCALE_INTENSITY_ID); };
+    auto grey = [&] {
+        return car->movableRenderer->PropertyBlock().GetFloat(MovableController::GRAYSCALE_INTENSITY_ID);
+    };
     car->SetInteractable(false);
     EXPECT_FALSE(car->IsInteractable());
     engine.RunFrames(30);

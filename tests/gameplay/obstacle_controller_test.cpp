@@ -113,10 +113,8 @@ TEST_F(ObstacleControllerTest, AHitPlaysTheAnimationOfItsSideTurnsTheBurstAndWob
         glm::vec3 lean;  // the body's peak local rotation
     };
     const Case cases[] = {
-        {0, {0, 0, 1}, "Collided 180 Degrees", 0, {5, 0, 0}},
-        {0, {0, 0, -1}, "Collided", 180, {-5, 0, 0}},
-        {0, {1, 0, 0}, "Collided 90 Degrees", 90, {0, 0, -5}},
-        {0, {-1, 0, 0}, "Collided 270 Degrees", 270, {0, 0, 5}},
+        {0, {0, 0, 1}, "Collided 180 Degrees", 0, {5, 0, 0}},  {0, {0, 0, -1}, "Collided", 180, {-5, 0, 0}},
+        {0, {1, 0, 0}, "Collided 90 Degrees", 90, {0, 0, -5}}, {0, {-1, 0, 0}, "Collided 270 Degrees", 270, {0, 0, 5}},
         {90, {0, 0, 1}, "Collided 270 Degrees", 0, {0, 0, 5}},
     };
     for (const Case& c : cases) {
@@ -124,8 +122,8 @@ TEST_F(ObstacleControllerTest, AHitPlaysTheAnimationOfItsSideTurnsTheBurstAndWob
         ObstacleController* obstacle = Obstacle({2, 4}, c.angle);
         auto* animator = obstacle->GetGameObject().AddComponent<engine::Animator>();
         for (const char* side : {"Collided", "Collided 90 Degrees", "Collided 180 Degrees", "Collided 270 Degrees"})
-            animator->AddTransition(std::string(side) + " Trigger",
-                                    std::make_shared<engine::AnimationClip>(engine::AnimationClip{side, 1.0f, false, {}}));
+            animator->AddTransition(std::string(side) + " Trigger", std::make_shared<engine::AnimationClip>(
+                                                                        engine::AnimationClip{side, 1.0f, false, {}}));
         obstacle->collisionAnimation = obstacle->GetGameObject().AddComponent<ObstacleCollisionAnimation>();
         obstacle->collisionParticle = Burst(*obstacle, true);
         engine::ParticleSystem* particle = obstacle->collisionParticle->particle;
@@ -143,7 +141,8 @@ TEST_F(ObstacleControllerTest, AHitPlaysTheAnimationOfItsSideTurnsTheBurstAndWob
                 ASSERT_NE(animator->CurrentClip(), nullptr);
                 EXPECT_EQ(animator->CurrentClip()->name, c.clip);
             }
-            if (float degrees = AngleBetween(obstacle->collidablePart->LocalRotation(), glm::quat(1, 0, 0, 0)); degrees > peak)
+            if (float degrees = AngleBetween(obstacle->collidablePart->LocalRotation(), glm::quat(1, 0, 0, 0));
+                degrees > peak)
                 peak = degrees, peakRotation = obstacle->collidablePart->LocalRotation();
         }
         EXPECT_LT(AngleBetween(peakRotation, engine::QuatFromEuler(c.lean)), 1.0f);

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
-#include "engine/ui/button.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_controller.h"

@@ -8,10 +8,10 @@ using Velnora::Ease;
 namespace {
 
 std::shared_ptr<GameConfigurations> Parse(const std::string& stages, const std::string& speed = "20") {
-    return GameConfigurations::FromContent(engine::ContentNode::Parse(
-        R"({"kind": "GameConfigurations", "maxSpeed": )" + speed + R"(, "acceleration": 40, "collisionData": [)" +
-            stages + "]}",
-        "game_configurations.json"));
+    return GameConfigurations::FromContent(
+        engine::ContentNode::Parse(R"({"kind": "GameConfigurations", "maxSpeed": )" + speed +
+                                       R"(, "acceleration": 40, "collisionData": [)" + stages + "]}",
+                                   "game_configurations.json"));
 }
 
 TEST(LevelGameConfigurations, ReadsStagesWithEasesByName) {

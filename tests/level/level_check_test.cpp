@@ -22,7 +22,8 @@ Velnora::LevelDatabase Catalogue() {
 
 std::vector<std::string> Fields(const std::string& level) {
     std::vector<std::string> fields;
-    for (const auto& problem : Velnora::CheckLevelContent(engine::ContentNode::Parse(level, "levels/x.json"), Catalogue())) {
+    for (const auto& problem :
+         Velnora::CheckLevelContent(engine::ContentNode::Parse(level, "levels/x.json"), Catalogue())) {
         EXPECT_EQ(problem.File(), "levels/x.json");
         fields.push_back(problem.Field());
     }
@@ -36,7 +37,8 @@ TEST(LevelCheck, ReportsEveryProblemOfAFileWithItsField) {
         std::vector<std::string> fields;
     };
     const Case cases[] = {
-        {"a clean level", R"({"kind": "Level", "size": [4, 5], "obstacles": [{"element": "Cone", "position": [0, 0], "angle": 0}],
+        {"a clean level",
+         R"({"kind": "Level", "size": [4, 5], "obstacles": [{"element": "Cone", "position": [0, 0], "angle": 0}],
             "movableObjects": [{"element": "Car", "position": [1, 1], "angle": 90}]})",
          {}},
         {"five problems at once",
@@ -48,11 +50,13 @@ TEST(LevelCheck, ReportsEveryProblemOfAFileWithItsField) {
                                {"element": "Car", "position": [2, 3], "angle": 90}]})",
          {"obstacles[0].element", "movableObjects[0].angle", "movableObjects[1].position", "movableObjects[2].position",
           "movableObjects[3].position"}},
-        {"a car kind among the obstacles, a cell off the lot", R"({"kind": "Level", "size": [4, 5],
+        {"a car kind among the obstacles, a cell off the lot",
+         R"({"kind": "Level", "size": [4, 5],
             "obstacles": [{"element": "Car", "position": [0, 0], "angle": 0}],
             "movableObjects": [{"element": "Car", "position": [0, 2], "angle": 90}]})",
          {"obstacles[0].element", "movableObjects[0].position"}},
-        {"missing and malformed members", R"({"kind": "Lot", "size": [4], "movableObjects": [{"element": "Car", "angle": 0}]})",
+        {"missing and malformed members",
+         R"({"kind": "Lot", "size": [4], "movableObjects": [{"element": "Car", "angle": 0}]})",
          {"kind", "size", "obstacles", "movableObjects[0].position"}},
         {"no cars", R"({"kind": "Level", "size": [4, 5], "obstacles": [], "movableObjects": []})", {"movableObjects"}},
     };
@@ -113,19 +117,21 @@ TEST(LevelCheck, EdgesOfTheNumberRangeAreOneErrorFromTheCheckAndTheLoader) {
         EXPECT_EQ(problems[0].Field(), c.field) << problems[0].what();
     }
     // The largest lot is fine.
-    EXPECT_TRUE(Velnora::CheckLevelContent(engine::ContentNode::Parse(lot("[32, 32]"), "levels/x.json"), catalogue).empty());
+    EXPECT_TRUE(
+        Velnora::CheckLevelContent(engine::ContentNode::Parse(lot("[32, 32]"), "levels/x.json"), catalogue).empty());
 }
 
 TEST(LevelCheck, NamesTheOtherFamilyAndTheElementAlreadyOnTheCell) {
     const auto problems = Velnora::CheckLevelContent(engine::ContentNode::Parse(R"({"kind": "Level", "size": [4, 5],
         "obstacles": [{"element": "Car", "position": [3, 3], "angle": 0}, {"element": "Cone", "position": [1, 1], "angle": 0}],
         "movableObjects": [{"element": "Car", "position": [1, 0], "angle": 0}]})",
-                                                                                 "levels/x.json"),
+                                                                                "levels/x.json"),
                                                      Catalogue());
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(std::string(problems[0].what()).find("\"Car\" is a car kind, not an obstacle kind"), std::string::npos)
         << problems[0].what();
-    EXPECT_NE(std::string(problems[1].what()).find("puts cell (1, 1) on obstacles[1]"), std::string::npos) << problems[1].what();
+    EXPECT_NE(std::string(problems[1].what()).find("puts cell (1, 1) on obstacles[1]"), std::string::npos)
+        << problems[1].what();
 }
 
 }  // namespace

@@ -221,7 +221,8 @@ TEST_F(LevelShippedContentTest, EveryLevelLoadsAndCanBeCleared) {
         }
         EXPECT_EQ(Lot::CarsLeft(state), 0);
         shapes.push_back({cars, solution.rounds, solution.slides,
-                          std::any_of(solution.swipes.begin(), solution.swipes.end(), [](const Swipe& s) { return s.barrier >= 0; })});
+                          std::any_of(solution.swipes.begin(), solution.swipes.end(),
+                                      [](const Swipe& s) { return s.barrier >= 0; })});
     }
     // The first level carries the tutorial: both cars drive straight out.
     EXPECT_EQ(shapes[0].rounds, 1);

@@ -9,8 +9,8 @@
 
 // Readable swipes in test failures.
 inline std::ostream& operator<<(std::ostream& os, const Swipe& s) {
-    return os << "{car " << s.car << (s.forwards ? " forwards " : " backwards ") << s.cells << (s.leaves ? " leaves" : "")
-              << " barrier " << s.barrier << (s.barrierOpen ? " open}" : " shut}");
+    return os << "{car " << s.car << (s.forwards ? " forwards " : " backwards ") << s.cells
+              << (s.leaves ? " leaves" : "") << " barrier " << s.barrier << (s.barrierOpen ? " open}" : " shut}");
 }
 
 namespace {
@@ -112,35 +112,40 @@ TEST(SwipeSolver, ABarrierArmCanBeWaitedForShutOrOpen) {
              b.Barrier({0, 1}, 0).Car(CAR, {1, 3}, 0);
              return b;
          },
-         true, {{0, true, 1, false, 0, false}, {0, true, 0, true, 0, true}}},
+         true,
+         {{0, true, 1, false, 0, false}, {0, true, 0, true, 0, true}}},
         {"a car under the arm holds it open: it is just a car",
          [] {
              LevelBuilder b({2, 5});
              b.Barrier({0, 1}, 0).Car(CAR, {1, 3}, 0).Car(CAR, {1, 0}, 0);
              return b;
          },
-         true, {{0, true, 1, false, -1, false}}},
+         true,
+         {{0, true, 1, false, -1, false}}},
         {"two arms on one way: only the stop in front of the first",
          [] {
              LevelBuilder b({2, 7});
              b.Barrier({0, 3}, 0).Barrier({0, 1}, 0).Car(CAR, {1, 5}, 0);
              return b;
          },
-         true, {{0, true, 1, false, 0, false}}},
+         true,
+         {{0, true, 1, false, 0, false}}},
         {"under the open arm and into its post, which always blocks",
          [] {
              LevelBuilder b({4, 1});
              b.Barrier({0, 0}, 0).Car(CAR, {3, 0}, 90);
              return b;
          },
-         false, {{0, false, 1, false, 0, true}}},
+         false,
+         {{0, false, 1, false, 0, true}}},
         {"a barrier turned a quarter: the arm below its post",
          [] {
              LevelBuilder b({4, 3});
              b.Barrier({1, 0}, 90).Car(CAR, {2, 1}, 270);
              return b;
          },
-         true, {{0, true, 0, true, 0, true}}},
+         true,
+         {{0, true, 0, true, 0, true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,9 +7,9 @@
 
 #include "core/ease.h"
 #include "core/tween.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
-#include "engine/platform/screen.h"
 #include "level/level.h"
 #include "presentation/camera_controller.h"
 #include "test_support.h"

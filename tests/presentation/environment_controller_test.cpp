@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/tween.h"
 #include "engine/render/animation_clip.h"
 #include "engine/render/animator.h"
-#include "core/tween.h"
 #include "presentation/arrow_sign.h"
 #include "presentation/building_sign.h"
 #include "presentation/environment_test_support.h"
@@ -156,10 +156,8 @@ TEST_F(EnvironmentControllerTest, GroundCrossFadesLinearlyOverTheBlendDuration) 
     for (const Case c : {Case{"to clear", true, 0, 1}, Case{"first tap", false, 1, 0}}) {
         SCOPED_TRACE(c.name);
         ground->SetFloat(EnvironmentController::BLEND_ID, c.from);
-        if (c.toClear)
-            env->BlendToClear();
-        else
-            env->FirstTap();
+        if (c.toClear) env->BlendToClear();
+        else env->FirstTap();
         engine.RunFrame(0.1);  // started between frames: its first wait ends with this frame
         EXPECT_NEAR(Blend(), c.from + 0.2f * (c.to - c.from), EPS);
         engine.RunFrames(3, 0.1);
@@ -256,8 +254,8 @@ TEST_F(EnvironmentControllerTest, FinishPositionsLieAheadOfTheTurnedCarAndOffScr
                 camera->GetTransform().SetPosition(centre - forward * (width / (2 * std::tan(hfov / 2))));
                 for (const glm::vec3& end : {top, right, bottom, left}) {
                     const glm::vec3 screen = cam->WorldToScreenPoint(end + glm::vec3(0, 0.5f, 0));
-                    const bool inside = screen.z > 0 && screen.x >= -50 && screen.x <= 590 && screen.y >= -50 &&
-                                        screen.y <= 1010;
+                    const bool inside =
+                        screen.z > 0 && screen.x >= -50 && screen.x <= 590 && screen.y >= -50 && screen.y <= 1010;
                     EXPECT_FALSE(inside) << "pitch " << pitch << " yaw " << yaw << " end " << end.x << ", " << end.z;
                 }
             }
@@ -316,8 +314,8 @@ protected:
         object->SetActive(false);
         animator = object->AddComponent<engine::Animator>();
         for (const char* trigger : triggers)
-            animator->AddTransition(trigger, std::make_shared<engine::AnimationClip>(
-                                                 engine::AnimationClip{trigger, 1.0f, false, {}}));
+            animator->AddTransition(
+                trigger, std::make_shared<engine::AnimationClip>(engine::AnimationClip{trigger, 1.0f, false, {}}));
         auto* prop = object->AddComponent<Prop>();
         object->SetActive(true);
         return prop;
@@ -335,16 +333,17 @@ protected:
 };
 
 TEST_F(EnvironmentControllerPropsTest, ArrowSignLightsTheTopArrowsInTurnAtTheirPace) {
-    auto* sign = Make<ArrowSign>({"Top Arrow First Trigger", "Top Arrow Second Trigger", "Top Arrow Third Trigger",
-                                  "Top Arrow Fourth Trigger"});
+    auto* sign = Make<ArrowSign>(
+        {"Top Arrow First Trigger", "Top Arrow Second Trigger", "Top Arrow Third Trigger", "Top Arrow Fourth Trigger"});
     struct Step {
         double wait;
         const char* fired;
     };
     // The first and the last arrow wait 2 s after the tap before, the middle two 1 s.
-    for (const Step step : {Step{1.5, ""}, Step{0.6, "Top Arrow First Trigger"}, Step{1.5, "Top Arrow Second Trigger"},
-                            Step{0.5, ""}, Step{0.6, "Top Arrow Third Trigger"}, Step{1.1, ""},
-                            Step{1.0, "Top Arrow Fourth Trigger"}, Step{1.5, ""}, Step{0.6, "Top Arrow First Trigger"}}) {
+    for (const Step step :
+         {Step{1.5, ""}, Step{0.6, "Top Arrow First Trigger"}, Step{1.5, "Top Arrow Second Trigger"}, Step{0.5, ""},
+          Step{0.6, "Top Arrow Third Trigger"}, Step{1.1, ""}, Step{1.0, "Top Arrow Fourth Trigger"}, Step{1.5, ""},
+          Step{0.6, "Top Arrow First Trigger"}}) {
         engine.RunSeconds(step.wait);
         sign->Tap();
         EXPECT_EQ(Fired(), step.fired) << "after " << step.wait;
@@ -361,7 +360,7 @@ TEST_F(EnvironmentControllerPropsTest, ArrowSignLightsALowerArrowNowAndThen) {
         ++fires;
         EXPECT_TRUE(fired == "Bottom Arrow Trigger" || fired == "Middle Arrow Trigger") << fired;
     }
-    EXPECT_GE(fires, 3);   // 20 checks, each fires half the time
+    EXPECT_GE(fires, 3);  // 20 checks, each fires half the time
     EXPECT_LE(fires, 17);
 }
 

@@ -13,21 +13,21 @@
 #include "core/prefs_settings.h"
 #include "core/tween.h"
 #include "engine/audio/audio_source.h"
-#include "engine/physics/box_collider.h"
-#include "engine/ui/button.h"
-#include "engine/render/camera.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/physics/constant_force.h"
-#include "engine/platform/content.h"
-#include "engine/scene/engine.h"
-#include "engine/ui/image.h"
 #include "engine/base/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/constant_force.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/platform/content.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/platform/screen.h"
 #include "engine/ui/text.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_controller.h"
@@ -175,8 +175,8 @@ protected:
         prefs->Init();
         host = engine::GameObject::Create("Initialiser");
         host->AddComponent<Velnora::Tween>()->Init(300, 30, 50, false);
-        for (auto [field, name] : {std::pair{&sounds.sounds.finalCoinCollectClip, "coin"},
-                                   {&sounds.sounds.buttonSound, "button"}})
+        for (auto [field, name] :
+             {std::pair{&sounds.sounds.finalCoinCollectClip, "coin"}, {&sounds.sounds.buttonSound, "button"}})
             *field = std::make_shared<engine::AudioClip>(name, std::vector<float>(20000), 1, 1000);
         sounds.music.gameMusic = std::make_shared<engine::AudioClip>("music", std::vector<float>(10), 1, 1000);
         audio.Init(&sounds, host);
@@ -199,9 +199,8 @@ protected:
         camera->AddComponent<engine::Camera>();
 
         engine::GameObject::Create("PoolManager")->AddComponent<Velnora::PoolManager>();
-        Velnora::PoolManager::AddPool(
-            Velnora::PoolSettings(CoinsRain::COINS_POOL_NAME, engine::MakeTemplate("Coin", environment_test::BuildCoin),
-                                  20, true));
+        Velnora::PoolManager::AddPool(Velnora::PoolSettings(
+            CoinsRain::COINS_POOL_NAME, engine::MakeTemplate("Coin", environment_test::BuildCoin), 20, true));
         engine::GameObject::Create("CoinsRain")->AddComponent<CoinsRain>();
 
         engine::Log::Clear();

@@ -44,10 +44,14 @@ protected:
             engine::ContentNode::LoadFile(std::string(LOTBREAK_TEST_CONTENT_DIR) + "/settings.json", "settings.json"));
         prefs->Init();
         auto& sounds = settings.sounds;
-        for (auto [field, name] : {std::pair{&sounds.buttonSound, "button"}, {&sounds.finishAudioClip, "finish"},
-                                   {&sounds.obstacleHitAudioClip, "hit"}, {&sounds.drivingAwayAudioClip, "away"},
-                                   {&sounds.finalCoinCollectClip, "coin"}, {&sounds.bounceSpawnAudioClip, "spawn"},
-                                   {&sounds.bounceHideAudioClip, "hide"}, {&sounds.hornShort, "hornShort"},
+        for (auto [field, name] : {std::pair{&sounds.buttonSound, "button"},
+                                   {&sounds.finishAudioClip, "finish"},
+                                   {&sounds.obstacleHitAudioClip, "hit"},
+                                   {&sounds.drivingAwayAudioClip, "away"},
+                                   {&sounds.finalCoinCollectClip, "coin"},
+                                   {&sounds.bounceSpawnAudioClip, "spawn"},
+                                   {&sounds.bounceHideAudioClip, "hide"},
+                                   {&sounds.hornShort, "hornShort"},
                                    {&sounds.hornLong, "hornLong"}})
             *field = Clip(name);
         settings.music.gameMusic = Clip("music");
@@ -65,7 +69,8 @@ protected:
         std::vector<float> pitches;
         for (const auto& component : host->Components())
             if (auto* source = dynamic_cast<engine::AudioSource*>(component.get()))
-                if (source->Clip() && source->Clip()->Name() == clip && source->IsPlaying()) pitches.push_back(source->Pitch());
+                if (source->Clip() && source->Clip()->Name() == clip && source->IsPlaying())
+                    pitches.push_back(source->Pitch());
         return pitches;
     }
 

@@ -5,31 +5,31 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "app/lot_view.h"
 #include "core/audio_controller.h"
 #include "core/pool_manager.h"
 #include "engine/audio/audio_source.h"
-#include "engine/physics/box_collider.h"
-#include "engine/ui/button.h"
-#include "engine/render/camera.h"
-#include "engine/platform/content.h"
-#include "engine/scene/engine.h"
-#include "engine/input/execute_events.h"
-#include "engine/physics/physics.h"
-#include "engine/input/pointer_event_data.h"
-#include "engine/scene/game_object.h"
-#include "engine/input/input.h"
 #include "engine/base/log.h"
+#include "engine/input/execute_events.h"
+#include "engine/input/input.h"
+#include "engine/input/pointer_event_data.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/platform/content.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/physics/rigidbody.h"
-#include "app/lot_view.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_objects_spawner.h"
@@ -38,9 +38,9 @@
 #include "gameplay/scene_contract.h"
 #include "gameplay/ui_touch_handler.h"
 #include "level/level.h"
+#include "level/level_database.h"
 #include "level/obstacle.h"
 #include "level/obstacle_data.h"
-#include "level/level_database.h"
 #include "level/swipe_solver.h"
 #include "presentation/camera_controller.h"
 #include "presentation/coins_rain.h"
@@ -119,7 +119,8 @@ protected:
 
     // A 150-pixel drag over the car along the world direction `direction` (an axis of the lot).
     void Swipe(const MovableController& car, glm::vec3 direction) {
-        const glm::vec3 screen = CameraController::MainCamera()->WorldToScreenPoint(car.Position() + glm::vec3(0, 0.5f, 0));
+        const glm::vec3 screen =
+            CameraController::MainCamera()->WorldToScreenPoint(car.Position() + glm::vec3(0, 0.5f, 0));
         glm::vec2 at{screen.x, screen.y};
         const glm::vec2 step = glm::vec2(direction.x, direction.z) * 25.0f;
         engine::Input::QueuePointerPressed(engine::Input::MOUSE_POINTER_ID, at);
@@ -165,16 +166,18 @@ protected:
             if (!car) return false;
             const glm::vec3 forward = car->GetTransform().Forward();
             const glm::vec3 axis = std::abs(forward.x) > 0.5f ? glm::vec3(forward.x > 0 ? 1 : -1, 0, 0)
-                                                               : glm::vec3(0, 0, forward.z > 0 ? 1 : -1);
+                                                              : glm::vec3(0, 0, forward.z > 0 ? 1 : -1);
             Swipe(*car, swipe.forwards ? axis : -axis);
             lot.Apply(expected, swipe);
             for (int frame = 0; frame < 240 && LotView::Busy(); ++frame) engine.RunFrame();
             const Lot::State now = LotView::Observe(lot, level);
             if (now != expected) {
-                ADD_FAILURE() << "car " << swipe.car << " (move " << k << ")" << (swipe.forwards ? " forwards" : " backwards")
+                ADD_FAILURE() << "car " << swipe.car << " (move " << k << ")"
+                              << (swipe.forwards ? " forwards" : " backwards")
                               << (swipe.leaves ? " should leave" : " should slide " + std::to_string(swipe.cells))
-                              << "; it stands " << static_cast<int>(now[static_cast<std::size_t>(swipe.car)]) << " instead of "
-                              << static_cast<int>(expected[static_cast<std::size_t>(swipe.car)]) << " cells from its place";
+                              << "; it stands " << static_cast<int>(now[static_cast<std::size_t>(swipe.car)])
+                              << " instead of " << static_cast<int>(expected[static_cast<std::size_t>(swipe.car)])
+                              << " cells from its place";
                 return false;
             }
         }
@@ -336,11 +339,12 @@ TEST_F(GameSceneTest, EveryEnvironmentSkinCarriesItsSceneryPanelsAndObstacles) {
                 ASSERT_NE(obstacle->blockingCollider, nullptr);
                 // The arm opens (a step that frees the way) and closes again, to another place.
                 const auto& steps = obstacle->movementData;
-                EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [](const MovementData& d) { return d.isInteractable; }));
-                EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [](const MovementData& d) { return !d.isInteractable; }));
-                EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [&](const MovementData& d) {
-                    return d.position != steps.front().position;
-                }));
+                EXPECT_TRUE(
+                    std::any_of(steps.begin(), steps.end(), [](const MovementData& d) { return d.isInteractable; }));
+                EXPECT_TRUE(
+                    std::any_of(steps.begin(), steps.end(), [](const MovementData& d) { return !d.isInteractable; }));
+                EXPECT_TRUE(std::any_of(steps.begin(), steps.end(),
+                                        [&](const MovementData& d) { return d.position != steps.front().position; }));
             }
             engine.DestroyImmediate(*object);
         }
@@ -370,10 +374,10 @@ TEST_F(GameSceneTest, TheBonusButtonIsHitOnItsPictureAndNowhereElse) {
         const glm::vec3 world = corners[0] + (corners[3] - corners[0]) * c.at.x + (corners[1] - corners[0]) * c.at.y;
         const glm::vec3 screen = camera->WorldToScreenPoint(world);
         engine::RaycastHit hit;
-        const bool hits = engine::Physics::Raycast(camera->ScreenPointToRay({screen.x, screen.y}),
-                                                   engine::Physics::MAX_RAY_DISTANCE,
-                                                   SceneContract::WORLD_SPACE_BUTTONS_LAYER_MASK, hit) &&
-                          hit.gameObject == &win->getX3Button->GetGameObject();
+        const bool hits =
+            engine::Physics::Raycast(camera->ScreenPointToRay({screen.x, screen.y}), engine::Physics::MAX_RAY_DISTANCE,
+                                     SceneContract::WORLD_SPACE_BUTTONS_LAYER_MASK, hit) &&
+            hit.gameObject == &win->getX3Button->GetGameObject();
         EXPECT_EQ(hits, c.hits);
     }
 }
@@ -425,7 +429,8 @@ TEST_F(GameSceneSavedCoinsTest, TheHudShowsTheSavedBalanceFromTheStart) {
 
 // The barrier of a skin on the lot: its arm slides open, freeing the way, and shut again.
 TEST_F(GameSceneTest, TheBarrierArmOpensAndCloses) {
-    auto* skin = dynamic_cast<EnvironmentSkinProduct*>(StoreController::GetSelectedProduct(StoreProductType::EnvironmentSkin));
+    auto* skin =
+        dynamic_cast<EnvironmentSkinProduct*>(StoreController::GetSelectedProduct(StoreProductType::EnvironmentSkin));
     ASSERT_NE(skin, nullptr);
     const ::Obstacle* kind = Database().FindObstacle("Barrier");
     ASSERT_NE(kind, nullptr);
@@ -496,7 +501,8 @@ TEST_F(GameSceneTest, RoadTriggersFollowTheLotAndEndPointsLieOffScreen) {
             for (engine::Transform* end :
                  {env->topRoadEndPoint, env->rightRoadEndPoint, env->bottomRoadEndPoint, env->leftOutRoadEndPoint}) {
                 const glm::vec3 p = camera->WorldToScreenPoint(end->Position());
-                const bool inside = p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(camera->PixelWidth()) &&
+                const bool inside = p.z > 0 && p.x >= 0 && p.y >= 0 &&
+                                    p.x <= static_cast<float>(camera->PixelWidth()) &&
                                     p.y <= static_cast<float>(camera->PixelHeight());
                 EXPECT_FALSE(inside) << view << ": " << end->GetGameObject().Name();
             }
@@ -527,7 +533,8 @@ TEST_F(GameSceneTest, TheFirstLevelPlaysFromTheStartScreenToTheWinScreen) {
     // Swipes each car the tutorial asks for, then any car still there, until the lot is empty.
     for (int attempt = 0; attempt < 40 && !GameController::WinStage(); ++attempt) {
         MovableController* car = TutorialController::Active() ? TutorialController::CurrentStepCar() : nullptr;
-        if (!car && !LevelObjectsSpawner::IsMovablesEmpty()) car = LevelObjectsSpawner::GetCar(attempt % LevelObjectsSpawner::MovablesCount());
+        if (!car && !LevelObjectsSpawner::IsMovablesEmpty())
+            car = LevelObjectsSpawner::GetCar(attempt % LevelObjectsSpawner::MovablesCount());
         if (!car) {
             engine.RunSeconds(0.5);
             continue;
@@ -543,9 +550,11 @@ TEST_F(GameSceneTest, TheFirstLevelPlaysFromTheStartScreenToTheWinScreen) {
         } else {
             // Along the car's own axis, forwards.
             const glm::vec3 forward = car->GetTransform().Forward();
-            direction = std::abs(forward.x) > 0.5f ? glm::vec2(forward.x > 0 ? 1 : -1, 0) : glm::vec2(0, forward.z > 0 ? 1 : -1);
+            direction = std::abs(forward.x) > 0.5f ? glm::vec2(forward.x > 0 ? 1 : -1, 0)
+                                                   : glm::vec2(0, forward.z > 0 ? 1 : -1);
         }
-        const glm::vec3 screen = CameraController::MainCamera()->WorldToScreenPoint(car->Position() + glm::vec3(0, 0.5f, 0));
+        const glm::vec3 screen =
+            CameraController::MainCamera()->WorldToScreenPoint(car->Position() + glm::vec3(0, 0.5f, 0));
         glm::vec2 at{screen.x, screen.y};
         engine::Input::QueuePointerPressed(engine::Input::MOUSE_POINTER_ID, at);
         engine.RunFrame();
@@ -624,7 +633,9 @@ TEST_P(GameSceneShippedLevelTest, IsClearedThroughItsRoads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GameSceneShippedLevelTest, ::testing::Range(0, ShippedLevelsCount()),
-                         [](const ::testing::TestParamInfo<int>& test) { return "level_" + std::to_string(test.param + 1); });
+                         [](const ::testing::TestParamInfo<int>& test) {
+                             return "level_" + std::to_string(test.param + 1);
+                         });
 
 TEST(GameSceneSkinStyles, ContentErrorsNameTheFileAndTheField) {
     const std::string good =

@@ -56,7 +56,8 @@ TEST(MeshSnapshotTest, TheLitTopIsBrighterThanTheSideOnAClearBackground) {
     int minX = 96, maxX = -1, minY = 96, maxY = -1;
     for (int y = 0; y < 96; ++y)
         for (int x = 0; x < 96; ++x)
-            if (Pixel(picture, x, y).w > 0) minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+            if (Pixel(picture, x, y).w > 0)
+                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
     const int margin = static_cast<int>(96 * view.margin);
     EXPECT_GE(minX, margin - 1);
     EXPECT_GE(minY, margin - 1);

@@ -11,12 +11,12 @@
 
 #include "core/content_library.h"
 #include "engine/base/bounds.h"
-#include "engine/render/camera.h"
 #include "engine/platform/content.h"
-#include "engine/scene/engine.h"
-#include "engine/scene/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/movable_controller.h"
@@ -62,9 +62,10 @@ TEST(ModelBuilderSolids, EveryFaceOfAFrustumLooksOutward) {
         glm::vec2 top, shift;
         std::size_t triangles;
     };
-    for (const Case& c : {Case{"box", {1, 1, 1}, {1, 1}, {0, 0}, 12}, Case{"taper", {1.2f, 0.4f, 0.8f}, {0.7f, 0.5f}, {0, 0}, 12},
-                          Case{"gable", {2, 1, 1.5f}, {2, 0}, {0, 0}, 8}, Case{"pyramid", {1, 1, 1}, {0, 0}, {0, 0}, 6},
-                          Case{"windscreen", {1, 0.3f, 0.7f}, {0.5f, 0.55f}, {0.2f, 0}, 12}}) {
+    for (const Case& c :
+         {Case{"box", {1, 1, 1}, {1, 1}, {0, 0}, 12}, Case{"taper", {1.2f, 0.4f, 0.8f}, {0.7f, 0.5f}, {0, 0}, 12},
+          Case{"gable", {2, 1, 1.5f}, {2, 0}, {0, 0}, 8}, Case{"pyramid", {1, 1, 1}, {0, 0}, {0, 0}, 6},
+          Case{"windscreen", {1, 0.3f, 0.7f}, {0.5f, 0.55f}, {0.2f, 0}, 12}}) {
         SCOPED_TRACE(c.name);
         const engine::Mesh mesh = ModelBuilder::Frustum(c.bottom, c.top, c.shift);
         ASSERT_EQ(mesh.TriangleCount(), c.triangles);
@@ -90,7 +91,8 @@ TEST(ModelBuilderSolids, SplittingAlongXKeepsEveryTriangleOnce) {
     ModelBuilder model;
     const engine::Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
     for (int i = 0; i < 8; ++i)
-        model.Add(engine::Mesh::Box({0.5f, 1.0f, 0.5f}), {static_cast<float>(i) * 1.5f - 2.0f, 0.5f, 0.0f}, i % 2 ? red : blue);
+        model.Add(engine::Mesh::Box({0.5f, 1.0f, 0.5f}), {static_cast<float>(i) * 1.5f - 2.0f, 0.5f, 0.0f},
+                  i % 2 ? red : blue);
     model.Add(engine::Mesh::Box({20.0f, 0.1f, 1.0f}), {4.0f, 0.0f, 0.0f}, red);  // crosses every piece
     const auto whole = model.Build();
     const auto pieces = ModelBuilder::SplitAlongX(*whole, 0.0f, 4.0f, 3);
@@ -145,10 +147,11 @@ TEST(SceneryContent, NewSkinFieldsHaveDefaultsAndTheirErrorsNameTheField) {
         bool isCar;
         std::string extra, field;
     };
-    for (const Case& c : {Case{true, R"("bodyColors": [])", "bodyColors"}, Case{true, R"("stripeKind": "zigzag")", "stripeKind"},
-                          Case{true, R"("roofDetail": "sofa")", "roofDetail"}, Case{true, R"("wheelRadius": 0.5)", "wheelRadius"},
-                          Case{false, R"("theme": "moon")", "theme"}, Case{false, R"("coneColors": ["#FF0000"])", "coneColors"},
-                          Case{false, R"("plant": "tree")", "plant"}, Case{false, R"("water": "blue")", "water"}}) {
+    for (const Case& c :
+         {Case{true, R"("bodyColors": [])", "bodyColors"}, Case{true, R"("stripeKind": "zigzag")", "stripeKind"},
+          Case{true, R"("roofDetail": "sofa")", "roofDetail"}, Case{true, R"("wheelRadius": 0.5)", "wheelRadius"},
+          Case{false, R"("theme": "moon")", "theme"}, Case{false, R"("coneColors": ["#FF0000"])", "coneColors"},
+          Case{false, R"("plant": "tree")", "plant"}, Case{false, R"("water": "blue")", "water"}}) {
         SCOPED_TRACE(c.extra);
         try {
             if (c.isCar) cars(car + ", " + c.extra + "}");
@@ -275,7 +278,8 @@ TEST_F(SceneryTest, ThePropsStandInViewOnEveryLotSize) {
                 const bool inside = p.z > 0 && p.x > 0 && p.y > 0 && p.x < static_cast<float>(camera->PixelWidth()) &&
                                     p.y < static_cast<float>(camera->PixelHeight()) * 0.97f;
                 EXPECT_TRUE(inside) << view.name << " " << view.level.size.x << "x" << view.level.size.y << " "
-                                    << root->Name() << " " << prop->GetGameObject().Name() << " at " << p.x << ", " << p.y;
+                                    << root->Name() << " " << prop->GetGameObject().Name() << " at " << p.x << ", "
+                                    << p.y;
             }
         }
     }
@@ -306,7 +310,8 @@ TEST_F(SceneryTest, TheTownStandsOffTheRoadsAndIsCheapToDraw) {
         // The asphalt runs along its road's x, from the lot's side out along z.
         const engine::Transform* asphalt = env->topRoad->Find("Asphalt");
         ASSERT_NE(asphalt, nullptr);
-        const engine::Bounds& road = asphalt->GetGameObject().GetComponent<engine::MeshRenderer>()->SharedMesh()->bounds;
+        const engine::Bounds& road =
+            asphalt->GetGameObject().GetComponent<engine::MeshRenderer>()->SharedMesh()->bounds;
         const float near = 0.25f, far = 0.25f + road.center.z + road.extents.z;
         EXPECT_GE(far, SWEEP);
         for (glm::ivec2 size : {smallest, largest}) {
@@ -323,17 +328,19 @@ TEST_F(SceneryTest, TheTownStandsOffTheRoadsAndIsCheapToDraw) {
                        (p.x < -near - e && p.x > -far + e && p.z > -far + e);
             };
             int blocking = 0;
-            for (engine::Transform* side : {env->topEnvironment, env->rightEnvironment, env->bottomEnvironment, env->leftEnvironment})
-                for (engine::Transform* street : {side->Find("TopStreet"), side->Find("RightStreet"), side->Find("BottomStreet"),
-                                                  side->Find("LeftStreet")}) {
+            for (engine::Transform* side :
+                 {env->topEnvironment, env->rightEnvironment, env->bottomEnvironment, env->leftEnvironment})
+                for (engine::Transform* street : {side->Find("TopStreet"), side->Find("RightStreet"),
+                                                  side->Find("BottomStreet"), side->Find("LeftStreet")}) {
                     if (!street) continue;
                     for (auto* renderer : street->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
                         const glm::mat4 toWorld = renderer->GetTransform().LocalToWorldMatrix();
                         for (const glm::vec3& p : renderer->SharedMesh()->positions) {
                             const glm::vec3 world(toWorld * glm::vec4(p, 1.0f));
                             if (onRoad(world) && blocking++ < 3)
-                                ADD_FAILURE() << size.x << "x" << size.y << ": " << renderer->GetGameObject().Name()
-                                              << " stands on the road at " << world.x << ", " << world.y << ", " << world.z;
+                                ADD_FAILURE()
+                                    << size.x << "x" << size.y << ": " << renderer->GetGameObject().Name()
+                                    << " stands on the road at " << world.x << ", " << world.y << ", " << world.z;
                         }
                     }
                 }

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/content_library.h"
+#include "engine/base/log.h"
 #include "engine/platform/content.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
-#include "engine/base/log.h"
 #include "engine/ui/sprite.h"
 #include "scenes/game_scene.h"
 #include "scenes/skin_icons.h"
@@ -33,7 +33,9 @@ double Difference(const engine::Sprite& a, const engine::Sprite& b) {
         for (int x = 0; x < a.width; ++x) {
             const glm::vec4 p = Pixel(a, x, y), q = Pixel(b, x, y);
             if (p.w < 0.5f && q.w < 0.5f) continue;
-            sum += (std::abs(p.x * p.w - q.x * q.w) + std::abs(p.y * p.w - q.y * q.w) + std::abs(p.z * p.w - q.z * q.w)) / 3.0;
+            sum +=
+                (std::abs(p.x * p.w - q.x * q.w) + std::abs(p.y * p.w - q.y * q.w) + std::abs(p.z * p.w - q.z * q.w)) /
+                3.0;
             ++count;
         }
     return count ? sum / count : 0.0;
@@ -96,7 +98,8 @@ TEST_F(SkinIconsTest, EverySkinIsPhotographedAndSkinsLookDifferent) {
     for (std::size_t i = 0; i < previews.size(); ++i)
         for (std::size_t j = i + 1; j < previews.size(); ++j)
             if ((i < cars) == (j < cars)) {
-                EXPECT_GT(Difference(Find(previews[i]), Find(previews[j])), 0.03) << previews[i] << " vs " << previews[j];
+                EXPECT_GT(Difference(Find(previews[i]), Find(previews[j])), 0.03)
+                    << previews[i] << " vs " << previews[j];
             }
 }
 
@@ -136,7 +139,8 @@ TEST_F(SkinIconsTest, TheCataloguesNamesFindTheSamePictures) {
     SkinIcons::RegisterProductNames(stray, pictures);
     EXPECT_FALSE(engine::Sprites::Has("store/stray"));
     bool warned = false;
-    for (const engine::LogLine& line : engine::Log::Lines()) warned |= line.text.find("product 77") != std::string::npos;
+    for (const engine::LogLine& line : engine::Log::Lines())
+        warned |= line.text.find("product 77") != std::string::npos;
     EXPECT_TRUE(warned);
 }
 

@@ -16,7 +16,9 @@ double Coverage(const engine::Sprite& sprite) {
     return sum;
 }
 
-int Alpha(const engine::Sprite& sprite, int x, int y) { return sprite.rgba[(static_cast<std::size_t>(y) * sprite.width + x) * 4 + 3]; }
+int Alpha(const engine::Sprite& sprite, int x, int y) {
+    return sprite.rgba[(static_cast<std::size_t>(y) * sprite.width + x) * 4 + 3];
+}
 
 glm::ivec4 Pixel(const engine::Sprite& sprite, int x, int y) {
     const std::uint8_t* p = &sprite.rgba[(static_cast<std::size_t>(y) * sprite.width + x) * 4];
@@ -34,7 +36,8 @@ glm::ivec4 OpaqueBox(const engine::Sprite& sprite) {
     glm::ivec4 box{sprite.width, sprite.height, -1, -1};
     for (int y = 0; y < sprite.height; ++y)
         for (int x = 0; x < sprite.width; ++x)
-            if (Alpha(sprite, x, y) >= 128) box = {std::min(box.x, x), std::min(box.y, y), std::max(box.z, x), std::max(box.w, y)};
+            if (Alpha(sprite, x, y) >= 128)
+                box = {std::min(box.x, x), std::min(box.y, y), std::max(box.z, x), std::max(box.w, y)};
     return box;
 }
 
@@ -145,8 +148,8 @@ TEST(SpritePainterTest, GradientsRunFromTheirFirstColourToTheirLast) {
     SpritePainter painter(10, 100);
     painter.Fill(Shape::Rect({0, 0}, {10, 100}), Paint::Vertical({1, 0, 0, 1}, {0, 0, 1, 1}, 20, 80));
     const engine::Sprite sprite = painter.ToSprite();
-    EXPECT_EQ(Pixel(sprite, 5, 5), glm::ivec4(255, 0, 0, 255));    // above the ramp
-    EXPECT_EQ(Pixel(sprite, 5, 95), glm::ivec4(0, 0, 255, 255));   // below it
+    EXPECT_EQ(Pixel(sprite, 5, 5), glm::ivec4(255, 0, 0, 255));   // above the ramp
+    EXPECT_EQ(Pixel(sprite, 5, 95), glm::ivec4(0, 0, 255, 255));  // below it
     for (int y = 21; y < 80; ++y) EXPECT_LT(Pixel(sprite, 5, y).x, Pixel(sprite, 5, y - 1).x) << y;
     EXPECT_NEAR(Pixel(sprite, 5, 50).x, 128, 3);
 
@@ -166,7 +169,7 @@ TEST(SpritePainterTest, ShadowsAreMovedAndSoft) {
     const engine::Sprite shadow = painter.ToSprite();
     EXPECT_NEAR(Coverage(shadow), 1600, 16);
     EXPECT_EQ(Alpha(shadow, 50, 60), 255);
-    EXPECT_EQ(Alpha(shadow, 50, 31), 0);   // the shape's own top edge is above the moved shadow
+    EXPECT_EQ(Alpha(shadow, 50, 31), 0);          // the shape's own top edge is above the moved shadow
     EXPECT_NEAR(Alpha(shadow, 50, 40), 128, 40);  // the moved edge, half way
     int ramp = 0;
     for (int y = 30; y < 50; ++y)

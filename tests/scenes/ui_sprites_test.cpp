@@ -6,22 +6,26 @@
 #include <vector>
 
 #include "engine/platform/content.h"
-#include "engine/scene/engine.h"
 #include "engine/platform/files.h"
+#include "engine/scene/engine.h"
 #include "engine/ui/sprite.h"
 #include "scenes/ui_sprites.h"
 #include "test_support.h"
 
 namespace {
 
-int Alpha(const engine::Sprite& sprite, int x, int y) { return sprite.rgba[(static_cast<std::size_t>(y) * sprite.width + x) * 4 + 3]; }
+int Alpha(const engine::Sprite& sprite, int x, int y) {
+    return sprite.rgba[(static_cast<std::size_t>(y) * sprite.width + x) * 4 + 3];
+}
 
 nlohmann::json ShippedFile() {
     auto text = engine::files::ReadAll(std::filesystem::path(LOTBREAK_TEST_CONTENT_DIR) / UiSprites::FILE);
     return nlohmann::json::parse(*text);
 }
 
-UiSpriteStyle Read(const nlohmann::json& json) { return UiSprites::Read(engine::ContentNode::Parse(json.dump(), UiSprites::FILE)); }
+UiSpriteStyle Read(const nlohmann::json& json) {
+    return UiSprites::Read(engine::ContentNode::Parse(json.dump(), UiSprites::FILE));
+}
 
 }  // namespace
 
@@ -34,7 +38,11 @@ TEST(UiSpritesTest, ContentErrorsNameTheFileAndTheField) {
     };
     const std::vector<Case> cases{
         {"tiny icons", [](nlohmann::json& j) { j["sizes"]["icon"] = 4; }, "sizes.icon"},
-        {"huge title", [](nlohmann::json& j) { j["sizes"]["title"] = {4096, 256}; }, "sizes.title[0]"},
+        {"huge title",
+         [](nlohmann::json& j) {
+             j["sizes"]["title"] = {4096, 256};
+         },
+         "sizes.title[0]"},
         {"a size that is no pair", [](nlohmann::json& j) { j["sizes"]["pill"] = {128}; }, "sizes.pill"},
         {"a missing ramp colour", [](nlohmann::json& j) { j["palette"]["green"].erase("dark"); }, "palette.green.dark"},
         {"a colour that is no colour", [](nlohmann::json& j) { j["palette"]["outline"] = "navy"; }, "palette.outline"},
@@ -71,7 +79,8 @@ TEST(UiSpritesTest, EverySpriteIsDrawnAndSlicedOnesStretchCleanly) {
         for (std::size_t i = 3; i < sprite->rgba.size(); i += 4) covered += sprite->rgba[i] > 64;
         EXPECT_GT(covered, sprite->width * sprite->height / 4) << name;
         for (int y : {0, sprite->height - 1})
-            for (int x : {0, sprite->width - 1}) EXPECT_EQ(Alpha(*sprite, x, y), 0) << name << " corner " << x << ", " << y;
+            for (int x : {0, sprite->width - 1})
+                EXPECT_EQ(Alpha(*sprite, x, y), 0) << name << " corner " << x << ", " << y;
 
         const glm::vec4 border = sprite->border;  // left, bottom, right, top
         if (border == glm::vec4(0.0f)) continue;
@@ -82,8 +91,11 @@ TEST(UiSpritesTest, EverySpriteIsDrawnAndSlicedOnesStretchCleanly) {
         for (int y = 0; y < sprite->height; ++y)
             for (int x = static_cast<int>(border.x); x < sprite->width - static_cast<int>(border.z); ++x)
                 for (int c = 0; c < 4; ++c)
-                    ASSERT_NEAR(sprite->rgba[(static_cast<std::size_t>(y) * sprite->width + x) * 4 + c],
-                                sprite->rgba[(static_cast<std::size_t>(y) * sprite->width + static_cast<int>(border.x)) * 4 + c], 2)
+                    ASSERT_NEAR(
+                        sprite->rgba[(static_cast<std::size_t>(y) * sprite->width + x) * 4 + c],
+                        sprite
+                            ->rgba[(static_cast<std::size_t>(y) * sprite->width + static_cast<int>(border.x)) * 4 + c],
+                        2)
                         << name << " changes along its stretched middle at " << x << ", " << y;
     }
     EXPECT_EQ(sliced, 5);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/engine.h"
 #include "engine/platform/files.h"
+#include "engine/scene/engine.h"
 #include "services/game_services.h"
 #include "test_support.h"
 
@@ -51,10 +51,10 @@ protected:
                                  result = {status, ""};
                                  return;
                              }
-                             on.ReadSavedGameData(*metadata, [&](SavedGameRequestStatus read,
-                                                                 const std::vector<std::uint8_t>& data) {
-                                 result = {read, std::string(data.begin(), data.end())};
-                             });
+                             on.ReadSavedGameData(
+                                 *metadata, [&](SavedGameRequestStatus read, const std::vector<std::uint8_t>& data) {
+                                     result = {read, std::string(data.begin(), data.end())};
+                                 });
                          });
         for (int i = 0; i < 5 && !result; ++i) engine.RunFrame();
         return result.value();
@@ -71,7 +71,8 @@ TEST_F(GameServicesLocal, CallbacksArriveOnTheMainLoopOnTheFrameTheyAreDue) {
         order.push_back("score");
         // A request made from a callback is answered on a later frame, not in this one.
         services.LoadScores("board", LeaderboardStart::PlayerCentered, 1, LeaderboardCollection::Public,
-                            LeaderboardTimeSpan::AllTime, [&](const LeaderboardScoreData&) { order.push_back("scores"); });
+                            LeaderboardTimeSpan::AllTime,
+                            [&](const LeaderboardScoreData&) { order.push_back("scores"); });
     });
     EXPECT_TRUE(order.empty()) << "never inside the call";
     engine.RunFrame();
@@ -115,11 +116,11 @@ TEST_F(GameServicesLocal, RequestsFailWhenTheyCannotGetThrough) {
     const Case cases[] = {
         {"signed out", [](LocalGameServices& s) { s.SetSignedIn(false); }, "coins", S::AuthenticationError,
          S::AuthenticationError},
-        {"no network", [](LocalGameServices&) { GameServices::SetInternetReachable(false); }, "coins",
-         S::TimeoutError, S::TimeoutError},
+        {"no network", [](LocalGameServices&) { GameServices::SetInternetReachable(false); }, "coins", S::TimeoutError,
+         S::TimeoutError},
         {"name leaving the account", [](LocalGameServices&) {}, "../coins", S::BadInputError, S::BadInputError},
-        {"opens of that record fail", [](LocalGameServices& s) { s.SetFailing(Request::Open, true, "coins"); },
-         "coins", S::InternalError, S::InternalError},
+        {"opens of that record fail", [](LocalGameServices& s) { s.SetFailing(Request::Open, true, "coins"); }, "coins",
+         S::InternalError, S::InternalError},
         {"opens of another record fail", [](LocalGameServices& s) { s.SetFailing(Request::Open, true, "music"); },
          "coins", S::Success, S::Success},
         {"every read fails", [](LocalGameServices& s) { s.SetFailing(Request::Read, true); }, "coins", S::Success,

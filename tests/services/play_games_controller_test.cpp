@@ -8,18 +8,18 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/platform/application.h"
+#include "engine/platform/prefs.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/image.h"
-#include "engine/base/log.h"
-#include "engine/platform/prefs.h"
 #include "services/cloud_game_link.h"
+#include "services/cloud_test_support.h"
 #include "services/cloud_variables.h"
 #include "services/game_services.h"
 #include "services/gpgs_ui_controller.h"
 #include "services/local_game_services.h"
 #include "services/saved_game_manager.h"
-#include "services/cloud_test_support.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -199,7 +199,8 @@ TEST_F(CloudSave, FirstStartTakesTheAccountValues) {
         // The records are answered in the order they were asked for: coins, car, environment, volume.
         ASSERT_EQ(run.game->flagsAtValueFromCloud.size(), 4u);
         for (std::size_t i = 0; i < 4; ++i)
-            EXPECT_EQ(run.game->flagsAtValueFromCloud[i][i], 1) << RECORD_FLAGS[i] << " consumed before its value was kept";
+            EXPECT_EQ(run.game->flagsAtValueFromCloud[i][i], 1)
+                << RECORD_FLAGS[i] << " consumed before its value was kept";
         EXPECT_TRUE(run.games->isCoinsLoaded && run.games->isSelectedCharacterLoaded &&
                     run.games->isSelectedEnvironmentLoaded && run.games->isMusicLoaded);
         // The cloud won: nothing was written back.
@@ -225,9 +226,10 @@ TEST_F(CloudSave, RecordsAreReadFromTheNetworkWithTheirOwnStrategyAndWrittenUnme
         opens.emplace_back(open.name, open.strategy);
     }
     // The first start reads; the second read finds the flags consumed and writes each record back.
-    const std::vector<std::pair<std::string, Strategy>> reads = {
-        {COINS, Strategy::UseOriginal}, {CAR, Strategy::UseUnmerged},
-        {ENVIRONMENT, Strategy::UseUnmerged}, {VOLUME, Strategy::UseOriginal}};
+    const std::vector<std::pair<std::string, Strategy>> reads = {{COINS, Strategy::UseOriginal},
+                                                                 {CAR, Strategy::UseUnmerged},
+                                                                 {ENVIRONMENT, Strategy::UseUnmerged},
+                                                                 {VOLUME, Strategy::UseOriginal}};
     std::vector<std::pair<std::string, Strategy>> expected = reads;
     expected.insert(expected.end(), reads.begin(), reads.end());
     for (const char* name : {COINS, CAR, ENVIRONMENT, VOLUME}) expected.emplace_back(name, Strategy::UseUnmerged);

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "core/serializer.h"
-#include "engine/platform/files.h"
 #include "engine/base/log.h"
+#include "engine/platform/files.h"
 #include "engine/platform/prefs.h"
 #include "engine/sqlite/sqlite_prefs_store.h"
 #include "store/store_save_data.h"
@@ -172,7 +172,7 @@ TEST(KillAtRandomMoments, TheNextStartHasEverythingSavedBeforeTheKill) {
         ads["interstitialShowingDelay"] = 0;
         engine::files::WriteAtomic(content / "ads_settings.json", ads.dump(2));
     }
-    const std::vector<std::string> install = {"--headless", "--content", content.string(), "--data-dir",
+    const std::vector<std::string> install = {"--headless",  "--content", content.string(), "--data-dir",
                                               data.string(), "--account", account.string()};
     auto with = [&install](std::vector<std::string> more) {
         more.insert(more.begin(), install.begin(), install.end());
@@ -217,8 +217,8 @@ TEST(KillAtRandomMoments, TheNextStartHasEverythingSavedBeforeTheKill) {
         ExpectNothingLost(beforeKill, saved, when + " after " + std::to_string(delay) + " ms, on disk");
 
         const fs::path checkLog = work.Path() / "check.log";
-        Progress shown = Shown(RunToEnd(with({"--frames", std::to_string(CHECK_FRAMES)}), work.Path() / "check.json",
-                                        checkLog));
+        Progress shown =
+            Shown(RunToEnd(with({"--frames", std::to_string(CHECK_FRAMES)}), work.Path() / "check.json", checkLog));
         ExpectNothingLost(saved, shown, when + " after " + std::to_string(delay) + " ms, the next start");
         EXPECT_EQ(ErrorLines(checkLog), std::vector<std::string>{}) << when;
         saved = ReadProgress(data, scratch);

@@ -95,13 +95,20 @@ TEST_F(StoreTest, FirstStartWithOtherDefaults) {
         {"two default car skins: the last one is selected",
          R"({"class": "CarSkinProduct", "id": 0, "productName": "A", "isDefault": true, "movableTemplates": []},
             {"class": "CarSkinProduct", "id": 1, "productName": "B", "isDefault": true, "movableTemplates": []})",
-         {0, 1}, 1, {1}},
+         {0, 1},
+         1,
+         {1}},
         {"a single default of id 0 is selected already: no event",
          R"({"class": "CarSkinProduct", "id": 0, "productName": "A", "isDefault": true, "movableTemplates": []},
             {"class": "CarSkinProduct", "id": 1, "productName": "B", "movableTemplates": []})",
-         {0}, 0, {}},
-        {"no defaults: nothing owned", R"({"class": "CarSkinProduct", "id": 4, "productName": "A", "movableTemplates": []})",
-         {}, 0, {}},
+         {0},
+         0,
+         {}},
+        {"no defaults: nothing owned",
+         R"({"class": "CarSkinProduct", "id": 4, "productName": "A", "movableTemplates": []})",
+         {},
+         0,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,7 +116,8 @@ TEST_F(StoreTest, FirstStartWithOtherDefaults) {
         engine::Log::Clear();
         selected.clear();
         GameRun game(folder.Path(), std::string(R"({"kind": "StoreDatabase", "characterSkinPrice": 1,
-            "environmentSkinPrice": 1, "coinsForAdsAmount": 1, "achievements": [], "products": [)") + c.products + "]}");
+            "environmentSkinPrice": 1, "coinsForAdsAmount": 1, "achievements": [], "products": [)") +
+                                        c.products + "]}");
         Listen();
         game.CreateStore();
         EXPECT_EQ(StoreController::SavedData().unlockedProductsIds, c.owned);
@@ -250,9 +258,15 @@ TEST_F(StoreTest, SelectionFromTheCloudIsAnOwnedSkinOfItsCategoryAndIsSavedAtOnc
     const auto car = StoreProductType::CharacterSkin;
     const auto environment = StoreProductType::EnvironmentSkin;
     const Case cases[] = {
-        {car, 2, 2},          {car, 3, 1} /* not owned */,  {car, 11, 1} /* an environment */,
-        {car, 0, 1} /* the coins tab */, {car, 19, 1} /* a placeholder */, {car, 77, 1} /* a newer version's */,
-        {environment, 11, 11}, {environment, 2, 10} /* a car skin */, {environment, -1, 10},
+        {car, 2, 2},
+        {car, 3, 1} /* not owned */,
+        {car, 11, 1} /* an environment */,
+        {car, 0, 1} /* the coins tab */,
+        {car, 19, 1} /* a placeholder */,
+        {car, 77, 1} /* a newer version's */,
+        {environment, 11, 11},
+        {environment, 2, 10} /* a car skin */,
+        {environment, -1, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + ": " + std::to_string(c.id));

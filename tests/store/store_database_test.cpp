@@ -101,7 +101,8 @@ TEST(StoreDatabase, ContentThatCannotBeUsedNamesTheFileAndTheField) {
     const Case cases[] = {
         {R"("achievements": [], "products": [])", "products"},
         {R"("achievements": [], "products": [)" + car + "," + car + "]", "products[1].id"},
-        {R"("achievements": [], "products": [{"class": "HatProduct", "id": 1, "productName": "A"}])", "products[0].class"},
+        {R"("achievements": [], "products": [{"class": "HatProduct", "id": 1, "productName": "A"}])",
+         "products[0].class"},
         {R"("achievements": [], "products": [{"class": "CoinsTabProduct", "id": 1, "productName": "A", "page": "Page3"}])",
          "products[0].page"},
         {R"("achievements": [], "products": [{"class": "CommingSoonProduct", "id": 1, "productName": "A"}])",
@@ -128,7 +129,9 @@ TEST(StoreDatabase, ContentThatCannotBeUsedNamesTheFileAndTheField) {
     Velnora::ContentLibrary library;
     try {
         ParseCatalogue(R"({"kind": "StoreDatabase", "characterSkinPrice": -1, "environmentSkinPrice": 1,
-            "coinsForAdsAmount": 1, "achievements": [], "products": [)" + car + "]}", library);
+            "coinsForAdsAmount": 1, "achievements": [], "products": [)" +
+                           car + "]}",
+                       library);
         ADD_FAILURE() << "a negative price was accepted";
     } catch (const engine::ContentError& error) {
         EXPECT_EQ(error.Field(), "characterSkinPrice");

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/base/log.h"
 #include "engine/render/animator.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "engine/base/log.h"
 #include "ui/ui_controls_test_support.h"
 #include "ui/ux_button.h"
 #include "ui/ux_button_animator.h"
@@ -24,7 +24,8 @@ constexpr engine::Color DISABLED{0.5f, 0.5f, 0.5f, 0.4f};
 class BaseButtonTest : public UiControlsTest {
 protected:
     template <class Button = UXButton>
-    Button* MakeButton(const std::string& name, float x, BaseButton::AnimationType type = BaseButton::AnimationType::Tween) {
+    Button* MakeButton(const std::string& name, float x,
+                       BaseButton::AnimationType type = BaseButton::AnimationType::Tween) {
         engine::Engine::ConstructionScope scope(engine);
         engine::Image* image = AddImage(name, &canvas->GetTransform(), x, 100, 200, 200);
         auto* button = image->GetGameObject().AddComponent<Button>();
@@ -125,7 +126,8 @@ engine::Animator::ClipRef ScaleClip(const char* name) {
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = name;
     clip->duration = 0.5f;
-    clip->tracks.push_back({"", engine::AnimatedProperty::LocalScale, {{0.0f, glm::vec3(1.0f)}, {0.5f, glm::vec3(1.0f)}}});
+    clip->tracks.push_back(
+        {"", engine::AnimatedProperty::LocalScale, {{0.0f, glm::vec3(1.0f)}, {0.5f, glm::vec3(1.0f)}}});
     return clip;
 }
 

@@ -6,13 +6,13 @@
 #include "core/content_library.h"
 #include "core/initialiser.h"
 #include "core/project_init_settings.h"
-#include "engine/platform/content.h"
 #include "engine/base/log.h"
+#include "engine/platform/content.h"
 #include "engine/scene/time.h"
+#include "test_support.h"
 #include "ui/floating_message.h"
 #include "ui/ui_content.h"
 #include "ui/ui_controls_test_support.h"
-#include "test_support.h"
 
 using namespace Velnora;
 

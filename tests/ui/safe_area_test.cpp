@@ -54,14 +54,13 @@ TEST_P(SafeAreaAnchorTest, AnchorsThePanelsToTheSafeArea) {
 
 INSTANTIATE_TEST_SUITE_P(
     SafeArea, SafeAreaAnchorTest,
-    ::testing::Values(
-        AreaCase{"NoCutOuts", 1080, 1920, {0, 0, 1080, 1920}, true, true, {0, 0}, {1, 1}},
-        AreaCase{"Notch", 1000, 2000, {0, 100, 1000, 1800}, true, true, {0, 0.05f}, {1, 0.95f}},
-        AreaCase{"SideCutOuts", 2000, 1000, {100, 0, 1800, 1000}, true, true, {0.05f, 0}, {0.95f, 1}},
-        AreaCase{"WholeWidth", 2000, 1000, {100, 50, 1800, 900}, false, true, {0, 0.05f}, {1, 0.95f}},
-        AreaCase{"WholeHeight", 2000, 1000, {100, 50, 1800, 900}, true, false, {0.05f, 0}, {0.95f, 1}},
-        // An area reaching off the screen is not applied: the panel keeps its own anchors.
-        AreaCase{"OffScreen", 1000, 1000, {-10, 0, 1000, 1000}, true, true, {0.5f, 0.5f}, {0.5f, 0.5f}}),
+    ::testing::Values(AreaCase{"NoCutOuts", 1080, 1920, {0, 0, 1080, 1920}, true, true, {0, 0}, {1, 1}},
+                      AreaCase{"Notch", 1000, 2000, {0, 100, 1000, 1800}, true, true, {0, 0.05f}, {1, 0.95f}},
+                      AreaCase{"SideCutOuts", 2000, 1000, {100, 0, 1800, 1000}, true, true, {0.05f, 0}, {0.95f, 1}},
+                      AreaCase{"WholeWidth", 2000, 1000, {100, 50, 1800, 900}, false, true, {0, 0.05f}, {1, 0.95f}},
+                      AreaCase{"WholeHeight", 2000, 1000, {100, 50, 1800, 900}, true, false, {0.05f, 0}, {0.95f, 1}},
+                      // An area reaching off the screen is not applied: the panel keeps its own anchors.
+                      AreaCase{"OffScreen", 1000, 1000, {-10, 0, 1000, 1000}, true, true, {0.5f, 0.5f}, {0.5f, 0.5f}}),
     [](const auto& test) { return test.param.name; });
 
 TEST_F(SafeAreaTest, RefitsOnlyWhenTheScreenChanges) {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/ui/image.h"
 #include "engine/base/log.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "ui/smart_toggle.h"
 #include "ui/ui_controls_test_support.h"
@@ -22,18 +22,20 @@ class SmartToggleTest : public UiControlsTest {
 protected:
     SmartToggle* MakeToggle(bool defaultState) {
         engine::Engine::ConstructionScope scope(engine);
-        engine::RectTransform* rect = AddRect("Toggle", &canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                              {0.5f, 0.5f}, {0, 0}, {200, 80});
+        engine::RectTransform* rect =
+            AddRect("Toggle", &canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 80});
         rect->GetGameObject().AddComponent<engine::Image>();
         auto* toggle = rect->GetGameObject().AddComponent<SmartToggle>();
         toggle->defaultState = defaultState;
-        toggle->movableElement = AddRect("Knob", &rect->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                         {0, 0}, {80, 80});
+        toggle->movableElement =
+            AddRect("Knob", &rect->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80});
         toggle->movableElement->GetGameObject().AddComponent<engine::Image>();
         toggle->enableText = AddRect("On", &rect->GetTransform(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10})
-                                 ->GetGameObject().AddComponent<engine::Text>();
+                                 ->GetGameObject()
+                                 .AddComponent<engine::Text>();
         toggle->disableText = AddRect("Off", &rect->GetTransform(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10})
-                                  ->GetGameObject().AddComponent<engine::Text>();
+                                  ->GetGameObject()
+                                  .AddComponent<engine::Text>();
         toggle->icon = AddImage("Icon", &rect->GetTransform(), 0, 0, 10, 10);
         toggle->activeOnTextColor = ON;
         toggle->activeOffTextColor = OFF;

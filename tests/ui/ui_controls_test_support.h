@@ -4,12 +4,12 @@
 #include <glm/vec2.hpp>
 
 #include "core/tween.h"
-#include "engine/ui/canvas.h"
-#include "engine/scene/engine.h"
-#include "engine/input/input.h"
 #include "engine/base/log.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/input/input.h"
 #include "engine/platform/screen.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_test_support.h"
 #include "test_support.h"
 

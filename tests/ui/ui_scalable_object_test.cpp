@@ -13,8 +13,8 @@ namespace {
 class UIScalableObjectTest : public UiControlsTest {
 protected:
     UIScalableObjectTest() {
-        scalable.rect = AddRect("Panel", &canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                {300, 300});
+        scalable.rect =
+            AddRect("Panel", &canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
     }
     float Scale() const { return scalable.rect->GetTransform().LocalScale().x; }
 
@@ -36,10 +36,8 @@ class UIScalableObjectPopTest : public UIScalableObjectTest, public ::testing::W
 
 TEST_P(UIScalableObjectPopTest, OvershootsThenSettles) {
     const PopCase& c = GetParam();
-    if (c.show)
-        scalable.Show(false, 1.1f);
-    else
-        scalable.Hide(false, 1.1f, [this] { ++completions; });
+    if (c.show) scalable.Show(false, 1.1f);
+    else scalable.Hide(false, 1.1f, [this] { ++completions; });
     EXPECT_FLOAT_EQ(Scale(), c.show ? 0.0f : 1.0f);
 
     float peak = 0.0f;

@@ -17,7 +17,8 @@ namespace {
 // A small generator of our own, so a seed gives the same levels with any standard library.
 class Rng {
 public:
-    explicit Rng(std::uint32_t seed) : state_(0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(seed) * 0xBF58476D1CE4E5B9ull)) {}
+    explicit Rng(std::uint32_t seed)
+        : state_(0x9E3779B97F4A7C15ull ^ (static_cast<std::uint64_t>(seed) * 0xBF58476D1CE4E5B9ull)) {}
     std::uint32_t Next() {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -130,17 +131,20 @@ bool PlaceObstacle(Rng& rng, Board& board, glm::ivec2 size, const std::string& k
 // out to the right, V down through X's place, U to the left and Y up.
 struct Lock {
     std::vector<glm::ivec2> cones{{0, 0}, {1, -3}, {4, -1}, {3, 3}};
-    std::vector<std::vector<glm::ivec2>> cars{{{1, 0}, {2, 0}}, {{3, 0}, {3, 1}}, {{2, -1}, {3, -1}}, {{1, -2}, {1, -1}}};
+    std::vector<std::vector<glm::ivec2>> cars{
+        {{1, 0}, {2, 0}}, {{3, 0}, {3, 1}}, {{2, -1}, {3, -1}}, {{1, -2}, {1, -1}}};
     std::vector<glm::ivec2> free{{3, 2}};
     // Where each car drives out: from this cell on in this direction, no obstacle may stand.
-    std::vector<std::pair<glm::ivec2, glm::ivec2>> ways{{{3, 0}, {1, 0}}, {{1, 1}, {0, 1}}, {{1, -1}, {-1, 0}}, {{3, -2}, {0, -1}}};
+    std::vector<std::pair<glm::ivec2, glm::ivec2>> ways{
+        {{3, 0}, {1, 0}}, {{1, 1}, {0, 1}}, {{1, -1}, {-1, 0}}, {{3, -2}, {0, -1}}};
 };
 
 // The anchor cell that gives an element of that footprint and angle exactly these cells.
 std::optional<glm::ivec2> AnchorOf(const std::vector<glm::ivec2>& cells, int angle, glm::ivec2 footprint) {
     for (glm::ivec2 at : cells) {
         auto placed = FootprintCells(at, angle, footprint);
-        if (placed.size() == cells.size() && std::is_permutation(placed.begin(), placed.end(), cells.begin())) return at;
+        if (placed.size() == cells.size() && std::is_permutation(placed.begin(), placed.end(), cells.begin()))
+            return at;
     }
     return std::nullopt;
 }
@@ -374,7 +378,8 @@ bool AddBarrier(Rng& rng, LevelLayout& layout, const Velnora::LevelDatabase& cat
 }  // namespace
 
 std::string CheckTarget(const LevelTarget& target) {
-    if (target.size.x < 1 || target.size.y < 1 || target.size.x > Velnora::MAX_LOT_SIDE || target.size.y > Velnora::MAX_LOT_SIDE)
+    if (target.size.x < 1 || target.size.y < 1 || target.size.x > Velnora::MAX_LOT_SIDE ||
+        target.size.y > Velnora::MAX_LOT_SIDE)
         return "the size must be from 1 to " + std::to_string(Velnora::MAX_LOT_SIDE) + " in both directions";
     if (target.cars <= 0) return "a level needs at least one car";
     if (target.vans < 0 || target.buses < 0 || static_cast<long long>(target.vans) + target.buses > target.cars)
@@ -391,9 +396,11 @@ std::string CheckTarget(const LevelTarget& target) {
 
 std::optional<GeneratedLevel> GenerateLevel(const LevelTarget& target, const Velnora::LevelDatabase& catalogue) {
     for (const char* kind : {"Car", "Van", "Bus"})
-        if (!catalogue.FindMovableObject(kind)) throw std::invalid_argument(std::string("the catalogue has no car kind \"") + kind + "\"");
+        if (!catalogue.FindMovableObject(kind))
+            throw std::invalid_argument(std::string("the catalogue has no car kind \"") + kind + "\"");
     for (const char* kind : {"Cone", "Planter", "Barrier"})
-        if (!catalogue.FindObstacle(kind)) throw std::invalid_argument(std::string("the catalogue has no obstacle kind \"") + kind + "\"");
+        if (!catalogue.FindObstacle(kind))
+            throw std::invalid_argument(std::string("the catalogue has no obstacle kind \"") + kind + "\"");
     Rng rng(target.seed);
     double tangle = 0.5;
     SwipeSolverOptions options;
@@ -417,8 +424,8 @@ std::optional<GeneratedLevel> GenerateLevel(const LevelTarget& target, const Vel
         if (solution.slides < target.minSlides || solution.slides > target.maxSlides) continue;
         if (static_cast<int>(solution.swipes.size()) < target.minMoves) continue;
         // Barriers are there to be waited for.
-        if (target.barriers > 0 && std::none_of(solution.swipes.begin(), solution.swipes.end(),
-                                              [](const Swipe& s) { return s.barrier >= 0; }))
+        if (target.barriers > 0 &&
+            std::none_of(solution.swipes.begin(), solution.swipes.end(), [](const Swipe& s) { return s.barrier >= 0; }))
             continue;
         return GeneratedLevel{std::move(filled.layout), std::move(solution), attempt};
     }

@@ -8,12 +8,13 @@
 
 namespace {
 
-void WriteElements(std::ostringstream& out, const char* key, const std::vector<LevelLayout::Element>& elements, bool last) {
+void WriteElements(std::ostringstream& out, const char* key, const std::vector<LevelLayout::Element>& elements,
+                   bool last) {
     out << "  \"" << key << "\": [";
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const auto& e = elements[i];
-        out << (i == 0 ? "\n" : ",\n") << "    {\"element\": \"" << e.kind << "\", \"position\": [" << e.position.x << ", "
-            << e.position.y << "], \"angle\": " << e.angle << "}";
+        out << (i == 0 ? "\n" : ",\n") << "    {\"element\": \"" << e.kind << "\", \"position\": [" << e.position.x
+            << ", " << e.position.y << "], \"angle\": " << e.angle << "}";
     }
     out << (elements.empty() ? "]" : "\n  ]") << (last ? "\n" : ",\n");
 }

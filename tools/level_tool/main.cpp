@@ -62,9 +62,12 @@ std::string Describe(const Velnora::Level& level, const Swipe& swipe) {
     out << "car " << swipe.car << " (" << car.element->Name() << " at " << Pair(car.position) << ", angle " << car.angle
         << ") " << (swipe.forwards ? "forwards" : "backwards");
     if (swipe.barrier >= 0)
-        out << ", once barrier " << swipe.barrier << " at " << Pair(level.obstacles[static_cast<std::size_t>(swipe.barrier)].position)
-            << " is " << (swipe.barrierOpen ? "open" : "shut");
-    out << ": " << (swipe.leaves ? "leaves" : "slides " + std::to_string(swipe.cells) + (swipe.cells == 1 ? " cell" : " cells"));
+        out << ", once barrier " << swipe.barrier << " at "
+            << Pair(level.obstacles[static_cast<std::size_t>(swipe.barrier)].position) << " is "
+            << (swipe.barrierOpen ? "open" : "shut");
+    out << ": "
+        << (swipe.leaves ? "leaves"
+                         : "slides " + std::to_string(swipe.cells) + (swipe.cells == 1 ? " cell" : " cells"));
     return out.str();
 }
 
@@ -124,7 +127,8 @@ int Validate(const std::vector<std::string>& files, const fs::path& content, lon
             for (const auto& entry : node.Items("levels")) {
                 const std::string path = entry.As<std::string>();
                 if (std::find(seen.begin(), seen.end(), path) != seen.end()) {
-                    std::cout << engine::ContentError(node.File(), entry.Path(), "lists " + path + " twice").what() << "\n";
+                    std::cout << engine::ContentError(node.File(), entry.Path(), "lists " + path + " twice").what()
+                              << "\n";
                     ++problems;
                 }
                 seen.push_back(path);
@@ -162,7 +166,8 @@ int Solve(const std::string& file, const fs::path& content, long long maxStates,
         }
         for (std::size_t k = 0; k < solution.swipes.size(); ++k)
             std::cout << "  " << (k + 1) << ". " << Describe(*level, solution.swipes[k]) << "\n";
-        std::cout << file << ": " << Counts(*level, solution) << ", " << solution.statesSearched << " states searched\n";
+        std::cout << file << ": " << Counts(*level, solution) << ", " << solution.statesSearched
+                  << " states searched\n";
         return 0;
     } catch (const engine::ContentError& error) {
         std::cout << error.what() << "\n";
@@ -385,8 +390,11 @@ int main(int argc, char** argv) {
     std::string planFile;
     bool check = false;
     int jobs = 4;
-    auto* batch = app.add_subcommand("batch", "generate the shipped levels again from a plan and list them in the database");
-    batch->add_option("plan", planFile, "plan file, e.g. tools/level_tool/level_plan.json")->required()->check(CLI::ExistingFile);
+    auto* batch =
+        app.add_subcommand("batch", "generate the shipped levels again from a plan and list them in the database");
+    batch->add_option("plan", planFile, "plan file, e.g. tools/level_tool/level_plan.json")
+        ->required()
+        ->check(CLI::ExistingFile);
     batch->add_flag("--check", check, "write nothing; report the files that differ from what the plan generates");
     batch->add_option("--jobs", jobs, "levels generated at a time")->check(CLI::PositiveNumber);
 

@@ -12,8 +12,8 @@ using VoiceId = std::uint32_t;
 // How a voice sounds. The source sends the whole set with every play and again whenever one of
 // them changes, so a backend never has to ask.
 struct VoiceSettings {
-    float volume = 1.0f;        // 0..1
-    float pitch = 1.0f;         // playback speed; 2 plays an octave up in half the time
+    float volume = 1.0f;  // 0..1
+    float pitch = 1.0f;   // playback speed; 2 plays an octave up in half the time
     bool loop = false;
     bool mute = false;          // silent but still playing (time goes on)
     float spatialBlend = 0.0f;  // 0 plain stereo, 1 fully positioned in 3D

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 namespace {

@@ -26,7 +26,9 @@ struct Envelope {
 
     // The level `t` seconds into a note of `length` seconds.
     double Level(double t, double length) const {
-        double level = t < attack ? t / attack : t < attack + decay ? 1.0 - (1.0 - sustain) * (t - attack) / decay : sustain;
+        double level = t < attack           ? t / attack
+                       : t < attack + decay ? 1.0 - (1.0 - sustain) * (t - attack) / decay
+                                            : sustain;
         double left = length - t;
         return left < release ? level * left / release : level;
     }
@@ -63,8 +65,11 @@ double Number(const ContentNode& node, std::string_view key, double lowest, doub
 }
 
 Wave ReadWave(const ContentNode& layer) {
-    static constexpr std::pair<std::string_view, Wave> WAVES[] = {
-        {"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle}, {"saw", Wave::Saw}, {"noise", Wave::Noise}};
+    static constexpr std::pair<std::string_view, Wave> WAVES[] = {{"sine", Wave::Sine},
+                                                                  {"square", Wave::Square},
+                                                                  {"triangle", Wave::Triangle},
+                                                                  {"saw", Wave::Saw},
+                                                                  {"noise", Wave::Noise}};
     std::string name = layer.Get<std::string>("wave");
     for (auto [text, wave] : WAVES)
         if (name == text) return wave;
@@ -144,7 +149,8 @@ Layer ReadLayer(const ContentNode& node, double clipLength, int sampleRate) {
 // One segment's wave before its envelope, within -1..1. Filtered noise is scaled up to a peak of
 // 1 like the tones, so a layer's volume is its loudest sample whatever the cut-off. `noise` is the
 // layer's generator state.
-std::vector<double> RawWave(Wave wave, const Segment& segment, std::size_t count, int sampleRate, std::uint32_t& noise) {
+std::vector<double> RawWave(Wave wave, const Segment& segment, std::size_t count, int sampleRate,
+                            std::uint32_t& noise) {
     std::vector<double> samples(count);
     double frequency = segment.frequency;
     double glide = frequency > 0.0 ? std::pow(segment.frequencyEnd / frequency, 1.0 / static_cast<double>(count)) : 1.0;
@@ -161,7 +167,8 @@ std::vector<double> RawWave(Wave wave, const Segment& segment, std::size_t count
                 noise ^= noise >> 17;
                 noise ^= noise << 5;
                 double white = static_cast<double>(noise) / 2147483648.0 - 1.0;
-                if (frequency > 0.0) filtered += (1.0 - std::exp(-2.0 * std::numbers::pi * frequency / sampleRate)) * (white - filtered);
+                if (frequency > 0.0)
+                    filtered += (1.0 - std::exp(-2.0 * std::numbers::pi * frequency / sampleRate)) * (white - filtered);
                 sample = frequency > 0.0 ? filtered : white;
                 break;
             }

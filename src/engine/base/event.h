@@ -58,7 +58,9 @@ private:
         Handler handler;
         bool removed;
     };
-    void Compact() { std::erase_if(slots_, [](const Slot& slot) { return slot.removed; }); }
+    void Compact() {
+        std::erase_if(slots_, [](const Slot& slot) { return slot.removed; });
+    }
 
     std::vector<Slot> slots_;
     std::vector<Slot> added_;

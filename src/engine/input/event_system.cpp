@@ -5,17 +5,17 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/base/ray.h"
+#include "engine/input/event_handlers.h"
+#include "engine/input/execute_events.h"
 #include "engine/render/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_walk.h"
-#include "engine/scene/engine.h"
-#include "engine/input/event_handlers.h"
-#include "engine/input/execute_events.h"
 #include "engine/ui/graphic.h"
-#include "engine/base/ray.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/scene/time.h"
 
 namespace engine {
 namespace {
@@ -60,8 +60,8 @@ void RaycastCanvas(Canvas& canvas, CanvasRaycast& cast) {
         glm::vec3 point(0.0f);
         if (element.rect && element.graphic.RaycastTarget() && element.groups.blocksRaycasts &&
             HitRect(element.world, element.area, cast, distance, point))
-            cast.results.push_back({Ref<GameObject>(&element.object), distance, cast.screenPoint, point,
-                                    cast.sortingOrder, cast.depth});
+            cast.results.push_back(
+                {Ref<GameObject>(&element.object), distance, cast.screenPoint, point, cast.sortingOrder, cast.depth});
     });
     std::reverse(cast.results.begin() + static_cast<std::ptrdiff_t>(begin), cast.results.end());  // top-most first
 }
@@ -96,8 +96,9 @@ void EventSystem::RaycastAll(glm::vec2 screenPoint, std::vector<RaycastResult>& 
             CanvasHits hits{begin, into.size(), canvas.SortingOrder(), into[begin].distance};
             worldCanvases_.insert(std::upper_bound(worldCanvases_.begin(), worldCanvases_.end(), hits,
                                                    [](const CanvasHits& a, const CanvasHits& b) {
-                                                       return a.sortingOrder != b.sortingOrder ? a.sortingOrder > b.sortingOrder
-                                                                                               : a.distance < b.distance;
+                                                       return a.sortingOrder != b.sortingOrder
+                                                                  ? a.sortingOrder > b.sortingOrder
+                                                                  : a.distance < b.distance;
                                                    }),
                                   hits);
         }
@@ -140,18 +141,11 @@ void EventSystem::ProcessInput() {
     for (const InputEvent& event : frameEvents_) {
         Input::Apply(event);
         switch (event.kind) {
-            case InputEvent::Kind::PointerPressed:
-                Press(FindOrAddPointer(event.pointerId), event.position);
-                break;
-            case InputEvent::Kind::PointerMoved:
-                Move(FindOrAddPointer(event.pointerId), event.position);
-                break;
-            case InputEvent::Kind::PointerReleased:
-                Release(FindOrAddPointer(event.pointerId), event.position);
-                break;
+            case InputEvent::Kind::PointerPressed: Press(FindOrAddPointer(event.pointerId), event.position); break;
+            case InputEvent::Kind::PointerMoved: Move(FindOrAddPointer(event.pointerId), event.position); break;
+            case InputEvent::Kind::PointerReleased: Release(FindOrAddPointer(event.pointerId), event.position); break;
             case InputEvent::Kind::KeyDown:
-            case InputEvent::Kind::KeyUp:
-                break;
+            case InputEvent::Kind::KeyUp: break;
         }
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <type_traits>
 
+#include "engine/base/object.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
-#include "engine/base/object.h"
 
 namespace engine {
 

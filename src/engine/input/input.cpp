@@ -65,9 +65,7 @@ void Input::Apply(const InputEvent& event) {
                 state.heldPointers.end())
                 state.heldPointers.push_back(event.pointerId);
             break;
-        case InputEvent::Kind::PointerMoved:
-            state.mousePosition = event.position;
-            break;
+        case InputEvent::Kind::PointerMoved: state.mousePosition = event.position; break;
         case InputEvent::Kind::PointerReleased:
             state.mousePosition = event.position;
             state.releasedThisFrame = true;

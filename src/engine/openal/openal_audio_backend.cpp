@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -121,8 +121,7 @@ struct OpenAlAudioBackend::State {
     VoiceId lastVoice = 0;
     bool warnedOutOfSources = false;
 
-    State(ALCdevice* openedDevice, ALCcontext* createdContext)
-        : device(openedDevice), context(createdContext) {
+    State(ALCdevice* openedDevice, ALCcontext* createdContext) : device(openedDevice), context(createdContext) {
         MakeCurrent();
         floatSamples = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
         directChannels = alIsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE;
@@ -184,7 +183,8 @@ struct OpenAlAudioBackend::State {
 
     // Frees the buffers no voice plays and whose clip is gone.
     void Sweep() {
-        std::erase_if(buffers, [](const auto& entry) { return entry.second.users == 0 && entry.second.clip.expired(); });
+        std::erase_if(buffers,
+                      [](const auto& entry) { return entry.second.users == 0 && entry.second.clip.expired(); });
     }
 
     AlBuffer Upload(const AudioClip& clip) const {
@@ -307,9 +307,17 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenLoopback(int sampleR
         return nullptr;
     }
     // Float output is never dithered; the limiter and HRTF would change the samples too.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT,
-                                 ALC_FALSE, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
+                                 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
         Log::Warning("[Audio]: the loopback device gave no context: " + AlcErrorText(device));

@@ -1,8 +1,8 @@
 #include "engine/physics/collider.h"
 
-#include "engine/scene/engine.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/physics/physics.h"
 
-#include "engine/scene/engine.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 

@@ -11,9 +11,9 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
-#include "engine/scene/game_object.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 namespace {
@@ -115,7 +115,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (point.getDistance() > 0.0f) return 0.0f;
-        const btCollisionObject* other = a->getCollisionObject() == &probe ? b->getCollisionObject() : a->getCollisionObject();
+        const btCollisionObject* other =
+            a->getCollisionObject() == &probe ? b->getCollisionObject() : a->getCollisionObject();
         Collider* collider = BodyOf(other)->collider;
         if (std::find(found.begin(), found.end(), collider) == found.end()) found.push_back(collider);
         return 0.0f;
@@ -185,7 +186,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<Body>> bodies;  // in the order the colliders joined
     std::vector<Pair> touching;                 // sorted: the pairs that touched at the last step
     std::vector<Pair> nowTouching;
-    std::vector<Contact> contacts;              // pairs that began touching, in Bullet's order
+    std::vector<Contact> contacts;  // pairs that began touching, in Bullet's order
 };
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& physics) : owner(physics) {
@@ -232,12 +233,10 @@ void PhysicsWorld::Impl::SyncBody(Body& body) {
     }
     Rigidbody* rigidbody = collider.AttachedRigidbody();
     BodySettings settings;
-    if (!rigidbody)
-        settings.kind = BodyKind::Static;
+    if (!rigidbody) settings.kind = BodyKind::Static;
     else if (rigidbody->isKinematic_ || collider.isTrigger_ || rigidbody->mainStamp_ == syncStamp)
         settings.kind = BodyKind::Kinematic;  // a dynamic body's further colliders follow it
-    else
-        settings.kind = BodyKind::Dynamic;
+    else settings.kind = BodyKind::Dynamic;
     if (settings.kind == BodyKind::Dynamic) rigidbody->mainStamp_ = syncStamp;
 
     const Transform& transform = object.GetTransform();
@@ -291,13 +290,11 @@ void PhysicsWorld::Impl::SyncBody(Body& body) {
     }
 }
 
-void PhysicsWorld::Impl::Build(Body& body, const BodySettings& settings, Rigidbody* rigidbody, const glm::vec3& position,
-                               const glm::quat& rotation) {
+void PhysicsWorld::Impl::Build(Body& body, const BodySettings& settings, Rigidbody* rigidbody,
+                               const glm::vec3& position, const glm::quat& rotation) {
     const glm::vec3 half = settings.size * 0.5f;
-    if (settings.shape == Collider::ShapeType::Box)
-        body.shape = std::make_unique<btBoxShape>(ToBullet(half));
-    else
-        body.shape = std::make_unique<btSphereShape>(half.x);
+    if (settings.shape == Collider::ShapeType::Box) body.shape = std::make_unique<btBoxShape>(ToBullet(half));
+    else body.shape = std::make_unique<btSphereShape>(half.x);
     const bool dynamic = settings.kind == BodyKind::Dynamic;
     btVector3 inertia(0.0f, 0.0f, 0.0f);
     if (dynamic) body.shape->calculateLocalInertia(settings.mass, inertia);
@@ -425,9 +422,8 @@ void PhysicsWorld::Impl::CollectContacts() {
         const Pair pair = Ordered(a->collider, b->collider);
         nowTouching.push_back(pair);
         if (std::binary_search(touching.begin(), touching.end(), pair)) continue;
-        bool listed = std::any_of(contacts.begin(), contacts.end(), [&](const Contact& other) {
-            return Ordered(other.a.Get(), other.b.Get()) == pair;
-        });
+        bool listed = std::any_of(contacts.begin(), contacts.end(),
+                                  [&](const Contact& other) { return Ordered(other.a.Get(), other.b.Get()) == pair; });
         if (listed) continue;
         contact.a = a->collider;
         contact.b = b->collider;
@@ -580,7 +576,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     auto& bodies = impl_->bodies;
-    auto found = std::find_if(bodies.begin(), bodies.end(), [&](const auto& body) { return body->collider == &collider; });
+    auto found =
+        std::find_if(bodies.begin(), bodies.end(), [&](const auto& body) { return body->collider == &collider; });
     if (found != bodies.end()) {
         impl_->Release(**found);
         bodies.erase(found);

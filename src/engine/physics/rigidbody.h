@@ -51,7 +51,7 @@ private:
     glm::vec3 angularVelocity_{0.0f};
     bool velocitySet_ = false;  // the game set a velocity since the last step
     glm::vec3 force_{0.0f};
-    int mainStamp_ = -1;        // the world's sync in which a collider became this body's shape
+    int mainStamp_ = -1;  // the world's sync in which a collider became this body's shape
 };
 
 }  // namespace engine

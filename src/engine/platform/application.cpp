@@ -4,10 +4,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/scene/engine.h"
-#include "engine/platform/files.h"
 #include "engine/base/log.h"
 #include "engine/base/statics.h"
+#include "engine/platform/files.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 namespace {

@@ -76,10 +76,10 @@ ContentNode ContentNode::Parse(std::string_view text, std::string displayName) {
     auto root = std::make_shared<nlohmann::json>();
     ParsePosition position;
     try {
-        *root = nlohmann::json::parse(text.begin(), text.end(), [&](int, nlohmann::json::parse_event_t event,
-                                                                    nlohmann::json& parsed) {
-            return position.Track(event, parsed);
-        });
+        *root = nlohmann::json::parse(text.begin(), text.end(),
+                                      [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+                                          return position.Track(event, parsed);
+                                      });
     } catch (const nlohmann::json::parse_error& error) {
         throw ContentError(std::move(displayName), "", std::string("not valid JSON: ") + error.what());
     } catch (const nlohmann::json::out_of_range&) {
@@ -102,9 +102,7 @@ bool ContentNode::IsArray() const { return node_->is_array(); }
 bool ContentNode::IsObject() const { return node_->is_object(); }
 bool ContentNode::IsNull() const { return node_->is_null(); }
 
-bool ContentNode::Has(std::string_view key) const {
-    return node_->is_object() && node_->contains(key);
-}
+bool ContentNode::Has(std::string_view key) const { return node_->is_object() && node_->contains(key); }
 
 ContentNode ContentNode::Child(std::string_view key) const {
     RequireObject();
@@ -196,7 +194,10 @@ Color ContentNode::As<Color>() const {
         unsigned value = 0;
         for (std::size_t i = at; i < at + 2; ++i) {
             char c = text[i];
-            int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
             if (digit < 0) Fail("must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
             value = value * 16 + static_cast<unsigned>(digit);
         }

@@ -35,10 +35,10 @@ public:
     static ContentNode Parse(std::string_view text, std::string displayName);
 
     bool Has(std::string_view key) const;
-    ContentNode Child(std::string_view key) const;   // a required member
+    ContentNode Child(std::string_view key) const;               // a required member
     std::vector<ContentNode> Items(std::string_view key) const;  // a required array member
-    std::vector<ContentNode> Items() const;          // this node as an array
-    std::vector<std::string> Keys() const;           // member names of this object, in file order
+    std::vector<ContentNode> Items() const;                      // this node as an array
+    std::vector<std::string> Keys() const;                       // member names of this object, in file order
 
     // A required member of type T (bool, integers, float, double, std::string).
     template <class T>
@@ -76,13 +76,20 @@ private:
     std::string path_;
 };
 
-template <> bool ContentNode::As<bool>() const;
-template <> int ContentNode::As<int>() const;
-template <> long long ContentNode::As<long long>() const;
-template <> float ContentNode::As<float>() const;
-template <> double ContentNode::As<double>() const;
-template <> std::string ContentNode::As<std::string>() const;
+template <>
+bool ContentNode::As<bool>() const;
+template <>
+int ContentNode::As<int>() const;
+template <>
+long long ContentNode::As<long long>() const;
+template <>
+float ContentNode::As<float>() const;
+template <>
+double ContentNode::As<double>() const;
+template <>
+std::string ContentNode::As<std::string>() const;
 // "#RRGGBB" or "#RRGGBBAA".
-template <> Color ContentNode::As<Color>() const;
+template <>
+Color ContentNode::As<Color>() const;
 
 }  // namespace engine

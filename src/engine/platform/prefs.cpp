@@ -14,10 +14,8 @@ std::optional<PrefsStore::Value> MemoryPrefsStore::Read(std::string_view key) co
 
 void MemoryPrefsStore::Write(std::string_view key, Value value) {
     auto it = entries.find(key);
-    if (it == entries.end())
-        entries.emplace(std::string(key), std::move(value));
-    else
-        it->second = std::move(value);
+    if (it == entries.end()) entries.emplace(std::string(key), std::move(value));
+    else it->second = std::move(value);
 }
 
 bool MemoryPrefsStore::HasKey(std::string_view key) const { return entries.find(key) != entries.end(); }

@@ -38,8 +38,8 @@ glm::vec3 AnimationTrack::Evaluate(float time) const {
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     // The first key after `time`; the one before it exists since time > the first key's.
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const AnimationKey& key) { return t < key.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationKey& key) { return t < key.time; });
     const AnimationKey& before = *(next - 1);
     if (property == AnimatedProperty::Active) return before.value;
     float t = (time - before.time) / (next->time - before.time);

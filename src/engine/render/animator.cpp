@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
 #include "engine/render/render_world.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 
@@ -106,10 +106,8 @@ void Animator::Advance(float deltaTime) {
         time_ = clip_->duration;
         ClipRef ended = clip_;  // keeps the tracks alive while they are applied
         Apply(time_);
-        if (inDefault_)
-            finished_ = true;
-        else if (!restart_)
-            Enter(defaultClip_, true);
+        if (inDefault_) finished_ = true;
+        else if (!restart_) Enter(defaultClip_, true);
         return;
     }
     Apply(time_);

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/object.h"
 #include "engine/render/animation_clip.h"
 #include "engine/scene/component.h"
-#include "engine/base/object.h"
 
 namespace engine {
 

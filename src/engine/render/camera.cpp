@@ -3,9 +3,9 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/scene/engine.h"
-#include "engine/render/render_world.h"
 #include "engine/platform/screen.h"
+#include "engine/render/render_world.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 
@@ -39,8 +39,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     float depth = std::abs(local.z) > 1e-12f ? local.z : 1e-12f;
     float ndcX = local.x / (depth * tanHalf * Aspect());
     float ndcY = local.y / (depth * tanHalf);
-    return {(ndcX + 1.0f) * 0.5f * static_cast<float>(PixelWidth()), (ndcY + 1.0f) * 0.5f * static_cast<float>(PixelHeight()),
-            local.z};
+    return {(ndcX + 1.0f) * 0.5f * static_cast<float>(PixelWidth()),
+            (ndcY + 1.0f) * 0.5f * static_cast<float>(PixelHeight()), local.z};
 }
 
 glm::vec3 Camera::CameraSpacePoint(const glm::vec2& screen, float depth) const {

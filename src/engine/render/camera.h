@@ -4,8 +4,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/base/color.h"
-#include "engine/scene/component.h"
 #include "engine/base/ray.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -102,7 +102,8 @@ Mesh Mesh::Box(const glm::vec3& size) {
     glm::vec3 half = size * 0.5f;
     for (const Face& face : BOX_FACES)
         AddGrid(mesh, 1, 1, [&](int i, int j) {
-            glm::vec3 onCube = face.normal + face.u * static_cast<float>(2 * i - 1) + face.v * static_cast<float>(2 * j - 1);
+            glm::vec3 onCube =
+                face.normal + face.u * static_cast<float>(2 * i - 1) + face.v * static_cast<float>(2 * j - 1);
             return Vertex{half * onCube, face.normal, glm::vec2(1 - i, j)};
         });
     mesh.RecalculateBounds();

@@ -1,7 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
-#include "engine/scene/engine.h"
 #include "engine/render/render_world.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "engine/base/bounds.h"
-#include "engine/scene/component.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/scene/engine.h"
 #include "engine/render/render_world.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@ namespace engine {
 // What a particle effect emits; the renderer draws particles from it and from the system's time.
 // Particles leave the object's position along its local +z, spread inside a cone.
 struct ParticleSettings {
-    float duration = 1.0f;       // seconds of one emission cycle
+    float duration = 1.0f;  // seconds of one emission cycle
     bool loop = false;
     bool playOnAwake = true;     // plays whenever the object becomes active
     float startLifetime = 1.0f;  // seconds a particle lives

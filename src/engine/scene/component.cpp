@@ -1,7 +1,7 @@
 #include "engine/scene/component.h"
 
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 
@@ -20,8 +20,7 @@ bool Component::IsLive() const {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!gameObject_->ActiveInHierarchy() || Is(Lifecycle::Destroying)) {
-        Log::Warning("Routine couldn't be started because the game object '" + gameObject_->Name() +
-                     "' is inactive!");
+        Log::Warning("Routine couldn't be started because the game object '" + gameObject_->Name() + "' is inactive!");
         return {};
     }
     return gameObject_->Owner().Routines().Start(*this, std::move(routine));

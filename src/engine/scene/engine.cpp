@@ -1,20 +1,20 @@
 #include "engine/scene/engine.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
-#include <stdexcept>
 
-#include "engine/platform/application.h"
 #include "engine/audio/audio_backend.h"
-#include "engine/input/event_system.h"
-#include "engine/platform/files.h"
 #include "engine/base/log.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/prefs.h"
-#include "engine/sqlite/sqlite_prefs_store.h"
-#include "engine/render/render_world.h"
 #include "engine/base/statics.h"
+#include "engine/input/event_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/application.h"
+#include "engine/platform/files.h"
+#include "engine/platform/prefs.h"
+#include "engine/render/render_world.h"
+#include "engine/sqlite/sqlite_prefs_store.h"
 
 namespace engine {
 namespace {
@@ -87,8 +87,8 @@ GameObject* Engine::Instantiate(const Template& recipe, Transform* parent) {
 }
 
 std::size_t Engine::ObjectCount() const {
-    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(),
-                                                  [](const auto& object) { return object != nullptr; }));
+    return static_cast<std::size_t>(
+        std::count_if(objects_.begin(), objects_.end(), [](const auto& object) { return object != nullptr; }));
 }
 
 std::vector<GameObject*> Engine::RootObjects() const {
@@ -105,9 +105,7 @@ GameObject* Engine::Find(std::string_view name) const {
     return nullptr;
 }
 
-void Engine::DontDestroyOnLoad(GameObject& object) {
-    object.GetTransform().Root()->GetGameObject().persistent_ = true;
-}
+void Engine::DontDestroyOnLoad(GameObject& object) { object.GetTransform().Root()->GetGameObject().persistent_ = true; }
 
 // ---- construction and activation -----------------------------------------------------------
 
@@ -173,10 +171,8 @@ void Engine::SetComponentEnabled(Component& component, bool enabled) {
     if (!component.Mark(Lifecycle::Enabled, enabled)) return;
     if (!component.Is(Lifecycle::Awoken) || !component.GetGameObject().ActiveInHierarchy()) return;
     if (!component.Mark(Lifecycle::EnableSent, enabled)) return;
-    if (enabled)
-        component.OnEnable();
-    else
-        component.OnDisable();
+    if (enabled) component.OnEnable();
+    else component.OnDisable();
 }
 
 void Engine::RefreshActivation(GameObject& object) {
@@ -187,10 +183,8 @@ void Engine::RefreshActivation(GameObject& object) {
     Ref<GameObject> alive(&object);
     for (std::size_t i = 0; i < object.components_.size() && alive; ++i) {
         Component& component = *object.components_[i];
-        if (active)
-            ActivateComponent(component);
-        else
-            DeactivateComponent(component);
+        if (active) ActivateComponent(component);
+        else DeactivateComponent(component);
     }
     if (!alive) return;
     std::vector<Transform*> children = object.GetTransform().Children();
@@ -294,10 +288,8 @@ void Engine::Compact() {
 // ---- scenes --------------------------------------------------------------------------------
 
 void Engine::LoadScene(Scene scene) {
-    if (inFrame_)
-        pendingScene_ = std::move(scene);
-    else
-        LoadSceneNow(std::move(scene));
+    if (inFrame_) pendingScene_ = std::move(scene);
+    else LoadSceneNow(std::move(scene));
 }
 
 void Engine::LoadSceneNow(Scene scene) {

@@ -23,10 +23,10 @@ class PrefsStore;
 class RenderWorld;
 
 struct EngineConfig {
-    std::optional<std::uint32_t> seed;     // none: a seed from the system
-    std::filesystem::path dataFolder;      // empty: the default data folder
-    std::filesystem::path contentFolder;   // empty: the default content folder
-    bool persistentPrefs = false;          // SQLite preferences (<data>/prefs.sqlite); else in memory
+    std::optional<std::uint32_t> seed;    // none: a seed from the system
+    std::filesystem::path dataFolder;     // empty: the default data folder
+    std::filesystem::path contentFolder;  // empty: the default content folder
+    bool persistentPrefs = false;         // SQLite preferences (<data>/prefs.sqlite); else in memory
 };
 
 // The engine: owns every game object, runs the frame and keeps the clock, the random generator,

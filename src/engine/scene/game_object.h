@@ -91,8 +91,7 @@ private:
             for (const auto& component : components_)
                 if (auto* typed = dynamic_cast<T*>(component.get()); typed && !IsRemoved(*component))
                     found.push_back(typed);
-        for (Transform* child : transform_.Children())
-            child->GetGameObject().CollectInChildren(found, includeInactive);
+        for (Transform* child : transform_.Children()) child->GetGameObject().CollectInChildren(found, includeInactive);
     }
 
     Engine* engine_;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 namespace {

@@ -14,8 +14,8 @@ public:
     static float FixedUnscaledDeltaTime();
     static float TimeScale();
     static void SetTimeScale(float scale);  // negative values are misuse
-    static double ScaledTime();            // scaled seconds since the engine started
-    static double UnscaledTime();          // unscaled seconds since the engine started
+    static double ScaledTime();             // scaled seconds since the engine started
+    static double UnscaledTime();           // unscaled seconds since the engine started
     static double RealtimeSinceStartup();
     static std::int64_t FrameCount();
     static bool InFixedStep();

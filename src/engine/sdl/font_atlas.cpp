@@ -6,9 +6,9 @@
 #include <iterator>
 #include <stb_truetype.h>
 
-#include "engine/ui/font.h"
 #include "engine/base/log.h"
 #include "engine/base/utf8.h"
+#include "engine/ui/font.h"
 
 namespace engine::sdl {
 
@@ -22,13 +22,12 @@ constexpr std::array<int, 24> SYMBOLS = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C,
 // Bitmap sizes tried in turn until every glyph fits.
 constexpr std::array<std::array<int, 2>, 3> ATLAS_SIZES = {{{1024, 1024}, {2048, 1024}, {2048, 2048}}};
 
-
 }  // namespace
 
 struct FontAtlas::Glyph {
     char32_t code = 0;
-    int index = 0;    // glyph index in the face (0: the font has none)
-    int advance = 0;  // font units
+    int index = 0;      // glyph index in the face (0: the font has none)
+    int advance = 0;    // font units
     bool blank = true;  // nothing to draw (spaces)
     stbtt_packedchar packed{};
 };
@@ -36,9 +35,9 @@ struct FontAtlas::Glyph {
 struct FontAtlas::Face {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
-    float emScale = 0.0f;  // font units to em
-    int ascent = 0;        // font units
-    int lineHeight = 0;    // font units
+    float emScale = 0.0f;       // font units to em
+    int ascent = 0;             // font units
+    int lineHeight = 0;         // font units
     std::vector<Glyph> glyphs;  // sorted by code point
 };
 
@@ -124,8 +123,8 @@ void FontAtlas::Layout(std::string_view text, float fontSize, const Rect& rect, 
                        std::vector<Quad>& quads, std::vector<Line>* lines) const {
     if (!face_ || text.empty()) return;
     const stbtt_fontinfo& info = face_->info;
-    const float unit = face_->emScale * fontSize;                // font units to canvas units
-    const float texel = fontSize / BAKE_EM_PIXELS;               // bake pixels to canvas units
+    const float unit = face_->emScale * fontSize;   // font units to canvas units
+    const float texel = fontSize / BAKE_EM_PIXELS;  // bake pixels to canvas units
     const float lineHeight = face_->lineHeight * unit;
 
     // Glyph index and advance of a character, from the table when the bitmap has it.

@@ -6,10 +6,10 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/render/camera.h"
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_world.h"
+#include "engine/scene/engine.h"
 #include "engine/sdl/scene_renderer.h"
 #include "engine/sdl/ui_renderer.h"
 

@@ -8,24 +8,24 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/base/ray.h"
 #include "engine/render/camera.h"
-#include "engine/scene/engine.h"
-#include "engine/scene/game_object.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/base/ray.h"
 #include "engine/render/render_world.h"
-#include "engine/sdl/gl_program.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/sdl/gl_program.h"
 
 namespace engine::sdl {
 
 namespace {
 
 constexpr int SHADOW_MAP_SIZE = 2048;
-constexpr int FLOATS_PER_VERTEX = 12;  // position, normal, uv, colour
+constexpr int FLOATS_PER_VERTEX = 12;          // position, normal, uv, colour
 constexpr int FLOATS_PER_PARTICLE_VERTEX = 9;  // position, corner, colour
 
 // Towards the sun: from the front left, high, so shadows fall back and to the right of what
@@ -508,7 +508,8 @@ glm::mat4 SceneRenderer::Draw(const Camera& camera, glm::ivec2 size) {
     if (++frames_ % 120 == 0) DropUnusedMeshes();
     drawList_.clear();
     for (const MeshRenderer* renderer : Engine::Current().Rendering().Renderers())
-        if (renderer->IsVisible() && renderer->SharedMesh() && renderer->SharedMaterial()) drawList_.push_back(renderer);
+        if (renderer->IsVisible() && renderer->SharedMesh() && renderer->SharedMaterial())
+            drawList_.push_back(renderer);
 
     const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
     const glm::mat4 lightViewProjection = ShadowViewProjection(camera);

@@ -11,16 +11,16 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/sdl/gl_program.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_walk.h"
-#include "engine/scene/game_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/sdl/gl_program.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
-#include "engine/scene/transform.h"
 
 namespace engine::sdl {
 
@@ -169,8 +169,7 @@ UiRenderer::UiRenderer() : font_(FontAtlas::Default()) {
     if (font_.Loaded())
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.Width(), font_.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                      font_.Pixels().data());
-    else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &blank);
+    else glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &blank);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, FONT_MIP_LEVELS);
     glGenerateMipmap(GL_TEXTURE_2D);
@@ -203,7 +202,8 @@ void UiRenderer::DrawWorldCanvases(const glm::mat4& viewProjection) {
         WorldCanvas entry{canvas, (viewProjection * canvas->CanvasToWorldMatrix()[3]).z};  // clip depth grows away
         worldCanvases_.insert(std::upper_bound(worldCanvases_.begin(), worldCanvases_.end(), entry,
                                                [](const WorldCanvas& a, const WorldCanvas& b) {
-                                                   int orderA = a.canvas->SortingOrder(), orderB = b.canvas->SortingOrder();
+                                                   int orderA = a.canvas->SortingOrder(),
+                                                       orderB = b.canvas->SortingOrder();
                                                    return orderA != orderB ? orderA < orderB : a.depth > b.depth;
                                                }),
                               entry);
@@ -269,10 +269,8 @@ void UiRenderer::AddImage(const Image& image, const glm::mat4& world, const Rect
         return;
     }
     Rect shown = sprite && image.PreserveAspect() ? FitAspect(rect, sprite->Aspect()) : rect;
-    if (image.GetType() == Image::Type::Filled)
-        AddFill(image, world, shown, color, kind, texture);
-    else
-        AddQuad(world, shown.Min(), shown.Max(), {0.0f, 0.0f}, {1.0f, 1.0f}, color, kind, texture);
+    if (image.GetType() == Image::Type::Filled) AddFill(image, world, shown, color, kind, texture);
+    else AddQuad(world, shown.Min(), shown.Max(), {0.0f, 0.0f}, {1.0f, 1.0f}, color, kind, texture);
 }
 
 void UiRenderer::AddSliced(const Sprite& sprite, const glm::mat4& world, const Rect& rect, const glm::vec4& color,
@@ -301,8 +299,8 @@ void UiRenderer::AddSliced(const Sprite& sprite, const glm::mat4& world, const R
         }
 }
 
-void UiRenderer::AddFill(const Image& image, const glm::mat4& world, const Rect& rect, const glm::vec4& color, Kind kind,
-                         GLuint texture) {
+void UiRenderer::AddFill(const Image& image, const glm::mat4& world, const Rect& rect, const glm::vec4& color,
+                         Kind kind, GLuint texture) {
     float amount = image.FillAmount();
     if (amount <= 0.0f) return;
     if (amount >= 1.0f) {
@@ -315,10 +313,8 @@ void UiRenderer::AddFill(const Image& image, const glm::mat4& world, const Rect&
     if (method == Image::FillMethod::Horizontal || method == Image::FillMethod::Vertical) {
         int axis = method == Image::FillMethod::Horizontal ? 0 : 1;
         glm::vec2 low(0.0f), high(1.0f);
-        if (image.FillOrigin() == 1)
-            low[axis] = 1.0f - amount;  // from the right / top edge
-        else
-            high[axis] = amount;  // from the left / bottom edge
+        if (image.FillOrigin() == 1) low[axis] = 1.0f - amount;  // from the right / top edge
+        else high[axis] = amount;                                // from the left / bottom edge
         AddQuad(world, corner(low).position, corner(high).position, low, high, color, kind, texture);
         return;
     }
@@ -370,8 +366,7 @@ void UiRenderer::Reserve(Kind kind, GLuint texture, int vertexCount) {
     if (kind == Kind::Sprite) {
         if (batches_.empty() || (batches_.back().texture != 0 && batches_.back().texture != texture))
             batches_.push_back({texture, static_cast<GLint>(vertices_.size()), 0});
-        else
-            batches_.back().texture = texture;
+        else batches_.back().texture = texture;
     } else if (batches_.empty()) {
         batches_.push_back({0, static_cast<GLint>(vertices_.size()), 0});
     }
@@ -394,8 +389,8 @@ void UiRenderer::AddTriangle(const glm::mat4& world, const Corner& a, const Corn
                              const glm::vec4& color, Kind kind, GLuint texture) {
     Reserve(kind, texture, 3);
     for (const Corner* corner : {&a, &b, &c})
-        vertices_.push_back({glm::vec3(world * glm::vec4(corner->position, 0.0f, 1.0f)), corner->uv, color,
-                             static_cast<float>(kind)});
+        vertices_.push_back(
+            {glm::vec3(world * glm::vec4(corner->position, 0.0f, 1.0f)), corner->uv, color, static_cast<float>(kind)});
 }
 
 GLuint UiRenderer::TextureFor(const std::string& name, const Sprite& sprite) {
@@ -409,7 +404,8 @@ GLuint UiRenderer::TextureFor(const std::string& name, const Sprite& sprite) {
         std::uint8_t* to = upload_.data() + rowBytes * static_cast<std::size_t>(row);
         for (std::size_t i = 0; i < rowBytes; i += 4) {
             unsigned alpha = from[i + 3];
-            for (int channel = 0; channel < 3; ++channel) to[i + channel] = static_cast<std::uint8_t>((from[i + channel] * alpha + 127) / 255);
+            for (int channel = 0; channel < 3; ++channel)
+                to[i + channel] = static_cast<std::uint8_t>((from[i + channel] * alpha + 127) / 255);
             to[i + 3] = static_cast<std::uint8_t>(alpha);
         }
     }
@@ -430,7 +426,8 @@ GLuint UiRenderer::TextureFor(const std::string& name, const Sprite& sprite) {
                     const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
                     const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
                     auto at = [&](int px, int py) {
-                        return static_cast<unsigned>(upload_[(static_cast<std::size_t>(py) * width + px) * 4 + channel]);
+                        return static_cast<unsigned>(
+                            upload_[(static_cast<std::size_t>(py) * width + px) * 4 + channel]);
                     };
                     // Written in place: every source texel of this one lies at or after it.
                     upload_[(static_cast<std::size_t>(y) * halfWidth + x) * 4 + channel] =

@@ -11,9 +11,9 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/ui/canvas_group.h"
 #include "engine/base/rect.h"
 #include "engine/sdl/font_atlas.h"
+#include "engine/ui/canvas_group.h"
 
 namespace engine {
 class Canvas;

@@ -3,15 +3,15 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <cstring>
+#include <optional>
 
 #include <epoxy/gl.h>
 #include <glm/common.hpp>
 
-#include "engine/platform/application.h"
-#include "engine/input/input.h"
 #include "engine/base/log.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
 #include "engine/platform/screen.h"
 
 namespace engine::sdl {
@@ -49,8 +49,7 @@ std::optional<KeyCode> KeyOf(SDL_Keycode key) {
 }  // namespace
 
 Window::Window(const Options& options) {
-    if (!HasDisplay())
-        throw NoDisplayError("no display to open a window on (DISPLAY is not set)");
+    if (!HasDisplay()) throw NoDisplayError("no display to open a window on (DISPLAY is not set)");
     // Touches arrive as finger events only, the mouse as mouse events only: one pointer each.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -75,8 +74,8 @@ Window::Window(const Options& options) {
         // Some drivers have no multisampled visuals: try again without.
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, flags);
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                   options.height, flags);
     }
     if (!window_) {
         std::string error = SDL_GetError();

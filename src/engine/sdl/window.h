@@ -25,7 +25,7 @@ class Window {
 public:
     struct Options {
         std::string title = "Lotbreak";
-        int width = 540;   // window size in screen coordinates; the drawable may be larger (high DPI)
+        int width = 540;  // window size in screen coordinates; the drawable may be larger (high DPI)
         int height = 960;
         bool hidden = false;
     };

@@ -45,8 +45,7 @@ public:
 
     void BindText(int slot, std::string_view text) {
         // An empty view may carry no pointer; SQLite would bind that as NULL, not as "".
-        sqlite3_bind_text64(statement, slot, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
-                            SQLITE_UTF8);
+        sqlite3_bind_text64(statement, slot, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
     void BindInt(int slot, int value) { sqlite3_bind_int(statement, slot, value); }
     void BindDouble(int slot, double value) { sqlite3_bind_double(statement, slot, value); }
@@ -227,8 +226,8 @@ SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path file) : path(std::move(
         return;
     } catch (const SqliteFailure& failure) {
         if (IsDamage(failure.code)) {
-            Log::Error("[Prefs]: " + this->path.string() + " is not a usable preferences database (" +
-                       failure.message + "); starting with fresh preferences");
+            Log::Error("[Prefs]: " + this->path.string() + " is not a usable preferences database (" + failure.message +
+                       "); starting with fresh preferences");
             MoveAside(this->path);
             try {
                 connection = std::make_unique<Connection>(this->path.string());

@@ -1,7 +1,7 @@
 #include "engine/ui/button.h"
 
-#include "engine/ui/canvas_group.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/canvas_group.h"
 
 namespace engine {
 

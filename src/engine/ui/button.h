@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/scene/component.h"
 #include "engine/base/event.h"
 #include "engine/input/event_handlers.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -4,13 +4,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <utility>
 
+#include "engine/base/statics.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/platform/screen.h"
-#include "engine/base/statics.h"
 
 namespace engine {
 namespace {
@@ -77,9 +77,10 @@ void Canvas::RootCanvasesInDrawOrder(std::vector<Canvas*>& canvases) {
     canvases.clear();
     for (Canvas* canvas : enabledCanvases)
         if (!canvas->GetGameObject().IsDestroying() && canvas->IsRootCanvas())
-            canvases.insert(std::upper_bound(canvases.begin(), canvases.end(), canvas,
-                                             [](const Canvas* a, const Canvas* b) { return a->sortingOrder_ < b->sortingOrder_; }),
-                            canvas);
+            canvases.insert(
+                std::upper_bound(canvases.begin(), canvases.end(), canvas,
+                                 [](const Canvas* a, const Canvas* b) { return a->sortingOrder_ < b->sortingOrder_; }),
+                canvas);
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -9,7 +9,8 @@ namespace engine {
 GroupState CanvasGroup::Apply(const GroupState& above) const {
     GroupState own{alpha_, interactable_, blocksRaycasts_};
     if (ignoreParentGroups_) return own;
-    return {above.alpha * own.alpha, above.interactable && own.interactable, above.blocksRaycasts && own.blocksRaycasts};
+    return {above.alpha * own.alpha, above.interactable && own.interactable,
+            above.blocksRaycasts && own.blocksRaycasts};
 }
 
 GroupState CanvasGroup::InheritedState(const GameObject& object) {

@@ -4,19 +4,20 @@
 #include <glm/gtc/quaternion.hpp>
 #include <typeinfo>
 
-#include "engine/ui/canvas.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/scene/transform.h"
 
 namespace engine {
 
 namespace {
 
 glm::mat4 LocalMatrix(const Transform& transform) {
-    return glm::scale(glm::translate(glm::mat4(1.0f), transform.LocalPosition()) * glm::mat4_cast(transform.LocalRotation()),
-                      transform.LocalScale());
+    return glm::scale(
+        glm::translate(glm::mat4(1.0f), transform.LocalPosition()) * glm::mat4_cast(transform.LocalRotation()),
+        transform.LocalScale());
 }
 
 void Visit(Transform& node, const glm::mat4& world, const Rect& parentRect, GroupState groups, CanvasVisitor& visitor) {

@@ -1,8 +1,8 @@
 #pragma once
 #include <glm/mat4x4.hpp>
 
-#include "engine/ui/canvas_group.h"
 #include "engine/base/rect.h"
+#include "engine/ui/canvas_group.h"
 
 namespace engine {
 

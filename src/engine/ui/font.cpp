@@ -69,7 +69,8 @@ glm::vec2 Font::Measure(std::string_view text, float fontSize) const {
         int advance = 0, leftBearing = 0;
         stbtt_GetGlyphHMetrics(&face_->info, glyph, &advance, &leftBearing);
         line += static_cast<float>(advance);
-        if (previousGlyph != 0) line += static_cast<float>(stbtt_GetGlyphKernAdvance(&face_->info, previousGlyph, glyph));
+        if (previousGlyph != 0)
+            line += static_cast<float>(stbtt_GetGlyphKernAdvance(&face_->info, previousGlyph, glyph));
         previousGlyph = glyph;
     }
     widest = std::max(widest, line);

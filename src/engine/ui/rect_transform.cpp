@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <glm/common.hpp>
 
-#include "engine/ui/canvas.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 
@@ -85,7 +85,9 @@ engine::Rect RectTransform::ScreenRect() const {
     std::array<glm::vec3, 4> corners = GetWorldCorners();
     const Canvas* canvas = GetGameObject().GetComponentInParent<Canvas>();
     const Canvas* root = canvas ? canvas->RootCanvas() : nullptr;
-    auto onScreen = [root](const glm::vec3& corner) { return root ? root->WorldToScreenPoint(corner) : glm::vec2(corner); };
+    auto onScreen = [root](const glm::vec3& corner) {
+        return root ? root->WorldToScreenPoint(corner) : glm::vec2(corner);
+    };
     glm::vec2 low = onScreen(corners[0]), high = low;
     for (const glm::vec3& corner : corners) {
         low = glm::min(low, onScreen(corner));

@@ -3,8 +3,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/scene/component.h"
 #include "engine/base/rect.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

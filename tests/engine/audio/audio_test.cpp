@@ -9,9 +9,9 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_synth.h"
+#include "engine/base/log.h"
 #include "engine/platform/content.h"
 #include "engine/scene/engine.h"
-#include "engine/base/log.h"
 #include "engine/scene/time.h"
 #include "test_support.h"
 
@@ -23,7 +23,8 @@ namespace {
 
 AudioClipRef Silence(double seconds) {
     constexpr int RATE = 1000;
-    return std::make_shared<AudioClip>("silence", std::vector<float>(static_cast<std::size_t>(seconds * RATE)), 1, RATE);
+    return std::make_shared<AudioClip>("silence", std::vector<float>(static_cast<std::size_t>(seconds * RATE)), 1,
+                                       RATE);
 }
 
 class AudioSourceTest : public ::testing::Test {
@@ -169,7 +170,8 @@ TEST_F(AudioSourceTest, TheBackendHearsEveryPlayAndChangeAndGetsItsVoiceBack) {
     source->UnPause();
     engine::Destroy(&source->GetGameObject());
     engine.RunFrame();
-    EXPECT_EQ(backend.calls, (std::vector<std::string>{"create", "play", "apply", "pause", "resume", "stop", "destroy 7"}));
+    EXPECT_EQ(backend.calls,
+              (std::vector<std::string>{"create", "play", "apply", "pause", "resume", "stop", "destroy 7"}));
 }
 
 // ---- synthesis --------------------------------------------------------------------------------
@@ -231,7 +233,8 @@ TEST(AudioSynthTest, TonesHaveTheirFrequency) {
         AudioClipRef clip = Synth(R"({"duration": 1, "layers": [)" + c.layers + "]}");
         EXPECT_NEAR(Frequency(*clip, c.from, c.to), c.hertz, c.hertz * 0.02 + 10);
     }
-    AudioClipRef rest = Synth(R"({"duration": 1, "layers": [{"wave": "sine", "bpm": 120, "notes": ["rest:1", "C4:1"]}]})");
+    AudioClipRef rest =
+        Synth(R"({"duration": 1, "layers": [{"wave": "sine", "bpm": 120, "notes": ["rest:1", "C4:1"]}]})");
     EXPECT_EQ(Peak(*rest, 0.0, 0.5), 0.0f);
 }
 
@@ -241,27 +244,37 @@ TEST(AudioSynthTest, VolumesEnvelopesAndTheMixStayInRange) {
         double from, to;
         float lowest, highest;
     };
-    for (const Case& c : {
-             Case{R"({"duration": 0.5, "layers": [{"wave": "sine", "frequency": 440, "volume": 0.5}]})", 0, 1, 0.49f, 0.5f},
-             Case{R"({"duration": 0.5, "volume": 0.5, "layers": [{"wave": "square", "frequency": 440}]})", 0, 1, 0.5f, 0.5f},
-             Case{R"({"duration": 0.5, "layers": [{"wave": "noise", "volume": 0.3}]})", 0, 1, 0.25f, 0.3f},
-             Case{R"({"duration": 0.5, "layers": [{"wave": "noise", "frequency": 500, "frequencyEnd": 3000, "volume": 0.3}]})",
-                  0, 1, 0.2f, 0.3f},
-             // Two full layers add up beyond 1 and are clipped.
-             Case{R"({"duration": 0.5, "layers": [{"wave": "square", "frequency": 440}, {"wave": "square", "frequency": 440}]})",
-                  0, 1, 1.0f, 1.0f},
-             // Attack 0.1 s: a tenth of the level after 10 ms; then decay to a sustain of 0.5; then release.
-             Case{R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 400,
-                      "envelope": {"attack": 0.1, "decay": 0.1, "sustain": 0.5, "release": 0.2}}]})", 0.0, 0.01, 0.0f, 0.1f},
-             Case{R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 400,
-                      "envelope": {"attack": 0.1, "decay": 0.1, "sustain": 0.5, "release": 0.2}}]})", 0.09, 0.11, 0.95f, 1.0f},
-             Case{R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 400,
-                      "envelope": {"attack": 0.1, "decay": 0.1, "sustain": 0.5, "release": 0.2}}]})", 0.3, 0.7, 0.49f, 0.5f},
-             Case{R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 400,
-                      "envelope": {"attack": 0.1, "decay": 0.1, "sustain": 0.5, "release": 0.2}}]})", 0.99, 1.0, 0.0f, 0.03f},
-             // A layer's own duration ends it early.
-             Case{R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 400, "duration": 0.5}]})", 0.5, 1.0, 0.0f, 0.0f},
-         }) {
+    for (
+        const Case& c : {
+            Case{R"({"duration": 0.5, "layers": [{"wave": "sine", "frequency": 440, "volume": 0.5}]})", 0, 1, 0.49f,
+                 0.5f},
+            Case{R"({"duration": 0.5, "volume": 0.5, "layers": [{"wave": "square", "frequency": 440}]})", 0, 1, 0.5f,
+                 0.5f},
+            Case{R"({"duration": 0.5, "layers": [{"wave": "noise", "volume": 0.3}]})", 0, 1, 0.25f, 0.3f},
+            Case{
+                R"({"duration": 0.5, "layers": [{"wave": "noise", "frequency": 500, "frequencyEnd": 3000, "volume": 0.3}]})",
+                0, 1, 0.2f, 0.3f},
+            // Two full layers add up beyond 1 and are clipped.
+            Case{
+                R"({"duration": 0.5, "layers": [{"wave": "square", "frequency": 440}, {"wave": "square", "frequency": 440}]})",
+                0, 1, 1.0f, 1.0f},
+            // Attack 0.1 s: a tenth of the level after 10 ms; then decay to a sustain of 0.5; then release.
+            Case{R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 400,
+                      "envelope": {"attack": 0.1, "decay": 0.1, "sustain": 0.5, "release": 0.2}}]})",
+                 0.0, 0.01, 0.0f, 0.1f},
+            Case{R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 400,
+                      "envelope": {"attack": 0.1, "decay": 0.1, "sustain": 0.5, "release": 0.2}}]})",
+                 0.09, 0.11, 0.95f, 1.0f},
+            Case{R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 400,
+                      "envelope": {"attack": 0.1, "decay": 0.1, "sustain": 0.5, "release": 0.2}}]})",
+                 0.3, 0.7, 0.49f, 0.5f},
+            Case{R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 400,
+                      "envelope": {"attack": 0.1, "decay": 0.1, "sustain": 0.5, "release": 0.2}}]})",
+                 0.99, 1.0, 0.0f, 0.03f},
+            // A layer's own duration ends it early.
+            Case{R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 400, "duration": 0.5}]})", 0.5, 1.0, 0.0f,
+                 0.0f},
+        }) {
         SCOPED_TRACE(c.description + " from " + std::to_string(c.from));
         float peak = Peak(*Synth(c.description), c.from, c.to);
         EXPECT_GE(peak, c.lowest);
@@ -273,26 +286,29 @@ TEST(AudioSynthTest, BadDescriptionsNameTheFileAndTheField) {
     struct Case {
         std::string description, field, problem;
     };
-    for (const Case& c : {
-             Case{R"({"layers": [{"wave": "sine", "frequency": 440}]})", "clip.duration", "is missing"},
-             Case{R"({"duration": 0, "layers": [{"wave": "sine", "frequency": 440}]})", "clip.duration", "must be from"},
-             Case{R"({"duration": 1, "layers": []})", "clip.layers", "at least one layer"},
-             Case{R"({"duration": 1, "layers": [{"wave": "sinus", "frequency": 440}]})", "clip.layers[0].wave",
-                  "\"sinus\" is not one of"},
-             Case{R"({"duration": 1, "layers": [{"wave": "sine"}]})", "clip.layers[0].frequency", "is missing"},
-             Case{R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 440}, {"wave": "saw", "frequency": 30000}]})",
-                  "clip.layers[1].frequency", "must be from"},
-             Case{R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 440, "envelope": {"sustain": 2}}]})",
-                  "clip.layers[0].envelope.sustain", "must be from 0 to 1"},
-             Case{R"({"duration": 1, "layers": [{"wave": "sine", "bpm": 120, "notes": ["C4:1", "H4:1"]}]})",
-                  "clip.layers[0].notes[1]", "\"H4\" is not a note"},
-             Case{R"({"duration": 1, "layers": [{"wave": "sine", "bpm": 120, "notes": ["C4"]}]})", "clip.layers[0].notes[0]",
-                  "like \"C4:1\""},
-             Case{R"({"duration": 1, "layers": [{"wave": "sine", "notes": ["C4:1"]}]})", "clip.layers[0].bpm", "is missing"},
-             Case{R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 440, "bpm": 120, "notes": ["C4:1"]}]})",
-                  "clip.layers[0].frequency", "together with notes"},
-             Case{R"("beep")", "clip", "must be a sound description"},
-         }) {
+    for (
+        const Case& c : {
+            Case{R"({"layers": [{"wave": "sine", "frequency": 440}]})", "clip.duration", "is missing"},
+            Case{R"({"duration": 0, "layers": [{"wave": "sine", "frequency": 440}]})", "clip.duration", "must be from"},
+            Case{R"({"duration": 1, "layers": []})", "clip.layers", "at least one layer"},
+            Case{R"({"duration": 1, "layers": [{"wave": "sinus", "frequency": 440}]})", "clip.layers[0].wave",
+                 "\"sinus\" is not one of"},
+            Case{R"({"duration": 1, "layers": [{"wave": "sine"}]})", "clip.layers[0].frequency", "is missing"},
+            Case{
+                R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 440}, {"wave": "saw", "frequency": 30000}]})",
+                "clip.layers[1].frequency", "must be from"},
+            Case{R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 440, "envelope": {"sustain": 2}}]})",
+                 "clip.layers[0].envelope.sustain", "must be from 0 to 1"},
+            Case{R"({"duration": 1, "layers": [{"wave": "sine", "bpm": 120, "notes": ["C4:1", "H4:1"]}]})",
+                 "clip.layers[0].notes[1]", "\"H4\" is not a note"},
+            Case{R"({"duration": 1, "layers": [{"wave": "sine", "bpm": 120, "notes": ["C4"]}]})",
+                 "clip.layers[0].notes[0]", "like \"C4:1\""},
+            Case{R"({"duration": 1, "layers": [{"wave": "sine", "notes": ["C4:1"]}]})", "clip.layers[0].bpm",
+                 "is missing"},
+            Case{R"({"duration": 1, "layers": [{"wave": "sine", "frequency": 440, "bpm": 120, "notes": ["C4:1"]}]})",
+                 "clip.layers[0].frequency", "together with notes"},
+            Case{R"("beep")", "clip", "must be a sound description"},
+        }) {
         SCOPED_TRACE(c.description);
         try {
             Synth(c.description);

@@ -13,7 +13,7 @@ TEST(Event, HandlersRunInOrderAndChangesDuringARaiseAreSafe) {
     event.Add([&](int v) { seen.push_back(v * 1); });
     second = event.Add([&](int v) {
         seen.push_back(v * 2);
-        event.Remove(second);                               // removes itself
+        event.Remove(second);                                // removes itself
         event.Add([&](int w) { seen.push_back(w * 100); });  // joins from the next raise
     });
     event.Add([&](int v) { seen.push_back(v * 3); });

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/button.h"
-#include "engine/render/camera.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/scene/engine.h"
 #include "engine/input/event_handlers.h"
 #include "engine/input/event_system.h"
 #include "engine/input/execute_events.h"
-#include "engine/ui/image.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_event_data.h"
 #include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_test_support.h"
 #include "test_support.h"
@@ -27,7 +27,10 @@ namespace {
 
 // Writes the press events it receives as "<object> <event>" into a shared list and keeps the
 // event data of the last one.
-class PressRecorder : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class PressRecorder : public Component,
+                      public IPointerDownHandler,
+                      public IPointerUpHandler,
+                      public IPointerClickHandler {
 public:
     std::vector<std::string>* events = nullptr;
     PointerEventData last;
@@ -146,16 +149,25 @@ TEST_F(EventSystemTest, SomeElementsLetThePointerThrough) {
               },
               false},
              {"inactive", [](Image& top) { top.GetGameObject().SetActive(false); }, true},
-             {"parent inactive", [](Image& top) { top.GetTransform().Parent()->GetGameObject().SetActive(false); }, true},
+             {"parent inactive", [](Image& top) { top.GetTransform().Parent()->GetGameObject().SetActive(false); },
+              true},
              {"image disabled", [](Image& top) { top.SetEnabled(false); }, true},
              {"nested canvas disabled",
-              [](Image& top) { top.GetTransform().Parent()->GetGameObject().AddComponent<Canvas>()->SetEnabled(false); }, true},
-             {"scaled to nothing", [](Image& top) { top.GetTransform().SetLocalScale({0, 0, 0}); }, true},
+              [](Image& top) {
+                  top.GetTransform().Parent()->GetGameObject().AddComponent<Canvas>()->SetEnabled(false);
+              },
+              true},
+             {"scaled to nothing",
+              [](Image& top) {
+                  top.GetTransform().SetLocalScale({0, 0, 0});
+              },
+              true},
              {"being destroyed", [](Image& top) { Destroy(&top.GetGameObject()); }, true},
          }) {
         SCOPED_TRACE(c.name);
         Image* back = Element("Back", 0, 0, 500, 500);
-        RectTransform* holder = AddRect("Holder", &canvas->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        RectTransform* holder =
+            AddRect("Holder", &canvas->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         Image* top = Element("Top", 100, 100, 100, 100, &holder->GetTransform());
         c.change(*top);
         EXPECT_EQ(TopName({150, 150}), c.passesThrough ? "Back" : "Top");
@@ -353,8 +365,8 @@ TEST_F(EventSystemTest, WorldSpaceCanvasesAreHitThroughTheMainCamera) {
     lot->GetTransform().SetEulerAngles({90, 0, 0});
     lot->GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
     // A 200 x 100 button centred 200 units above the canvas centre: world z = 2.
-    RectTransform* buttonRect = AddRect("WinButton", &lot->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                        {0, 200}, {200, 100});
+    RectTransform* buttonRect =
+        AddRect("WinButton", &lot->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {200, 100});
     buttonRect->GetGameObject().AddComponent<Image>();
     Canvas::ForceUpdateCanvases();
 

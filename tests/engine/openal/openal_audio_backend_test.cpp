@@ -16,9 +16,9 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_synth.h"
+#include "engine/base/log.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
-#include "engine/base/log.h"
 #include "test_support.h"
 
 using engine::AudioClip;
@@ -174,18 +174,16 @@ TEST_F(OpenAlLoopbackTest, ALoopPlaysOnPastTheClipWhileAOneShotStopsAtItsEnd) {
     for (Case c : {Case{false, 1.0f, 0.20, true, 0.20}, Case{false, 1.0f, 0.30, false, 0.0},
                    Case{false, 2.0f, 0.10, true, 0.20}, Case{false, 2.0f, 0.15, false, 0.0},
                    Case{true, 1.0f, 0.90, true, 0.15}, Case{true, 2.0f, 0.90, true, 0.05}}) {
-        SCOPED_TRACE(std::string(c.loop ? "looping" : "one shot") + " at pitch " + std::to_string(c.pitch) +
-                     " after " + std::to_string(c.after) + " s");
+        SCOPED_TRACE(std::string(c.loop ? "looping" : "one shot") + " at pitch " + std::to_string(c.pitch) + " after " +
+                     std::to_string(c.after) + " s");
         engine::VoiceId voice = backend->CreateVoice();
         backend->Play(voice, Tone(LENGTH), Settings(c.pitch, 1.0f, c.loop));
         Render(c.after - 0.02);
         Signal tail = Render(0.02);
         EXPECT_EQ(backend->IsPlaying(voice), c.playing);
         EXPECT_NEAR(backend->Time(voice), c.time, 0.005);
-        if (c.playing)
-            EXPECT_GT(Signal::Amplitude(tail.left), 0.4 * TONE_LEVEL);
-        else
-            EXPECT_EQ(tail.Peak(), 0.0f);
+        if (c.playing) EXPECT_GT(Signal::Amplitude(tail.left), 0.4 * TONE_LEVEL);
+        else EXPECT_EQ(tail.Peak(), 0.0f);
         backend->DestroyVoice(voice);
     }
 }

@@ -11,10 +11,10 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/constant_force.h"
-#include "engine/scene/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/time.h"
 #include "test_support.h"
 
@@ -153,8 +153,7 @@ TEST_P(PhysicsCarContactTest, ReportsOneContactAtTheStepTheyMeetToBothSides) {
     if (GetParam() == TargetKind::Dynamic) {  // pushed along at the car's speed
         EXPECT_GT(target->GetTransform().Position().x, 3.5f);
         EXPECT_NEAR(target->GetComponent<Rigidbody>()->Velocity().x, 5.0f, 1.0f);
-    } else
-        EXPECT_EQ(target->GetTransform().Position(), glm::vec3(3.05f, 0.0f, 0.0f));
+    } else EXPECT_EQ(target->GetTransform().Position(), glm::vec3(3.05f, 0.0f, 0.0f));
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, PhysicsCarContactTest,
@@ -250,7 +249,7 @@ TEST_F(PhysicsTest, FallingBodyLandsBouncesAndSettlesOnTheGround) {
     ExpectNear(heard->heard[0].normal, glm::vec3(0.0f, 1.0f, 0.0f));
     EXPECT_TRUE(bounced);
     EXPECT_GT(highestAfterLanding, 0.55f);  // the bounce lifts it off the ground...
-    EXPECT_LT(highestAfterLanding, 1.5f);  // ...but loses energy
+    EXPECT_LT(highestAfterLanding, 1.5f);   // ...but loses energy
     EXPECT_GT(lowest, 0.4f);
     EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f);  // settled after five seconds
     EXPECT_LT(glm::length(body->Velocity()), 0.05f);
@@ -267,10 +266,8 @@ TEST_F(PhysicsTest, ThinFastCoinsDoNotSinkThroughTheGround) {
         GameObject* coin = GameObject::Create("Coin");
         coin->GetTransform().SetPosition(glm::vec3(-3.0f + 2.0f * static_cast<float>(i), 6.0f, 0.0f));
         coin->GetTransform().SetEulerAngles(glm::vec3(15.0f * static_cast<float>(i), 0.0f, 0.0f));
-        if (i == 3)
-            coin->AddComponent<SphereCollider>()->SetRadius(0.05f);
-        else
-            coin->AddComponent<BoxCollider>()->SetSize(glm::vec3(0.6f, 0.06f, 0.6f));
+        if (i == 3) coin->AddComponent<SphereCollider>()->SetRadius(0.05f);
+        else coin->AddComponent<BoxCollider>()->SetSize(glm::vec3(0.6f, 0.06f, 0.6f));
         AddBody(coin, false)->SetVelocity(glm::vec3(0.0f, -20.0f - 10.0f * static_cast<float>(i % 3), 0.0f));
         coins.push_back({coin, coin->AddComponent<Recorder>()});
     }
@@ -454,10 +451,8 @@ public:
 
 protected:
     void OnCollisionEnter(const Collision& collision) override {
-        if (immediate)
-            GetGameObject().Owner().DestroyImmediate(*collision.gameObject);
-        else
-            Destroy(collision.gameObject);
+        if (immediate) GetGameObject().Owner().DestroyImmediate(*collision.gameObject);
+        else Destroy(collision.gameObject);
     }
 };
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/platform/application.h"
 #include "engine/scene/engine.h"
-#include "engine/base/log.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -30,9 +30,16 @@ protected:
 };
 
 TEST_F(ApplicationTest, OpensOnlyWebAddresses) {
-    const char* refused[] = {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.com/file",
-                             "https://", "http:///etc/passwd", "https://example.com/a b",
-                             "https://example.com/\n--rm", "mailto:someone@example.com", "", "example.com"};
+    const char* refused[] = {"file:///etc/passwd",
+                             "javascript:alert(1)",
+                             "ftp://example.com/file",
+                             "https://",
+                             "http:///etc/passwd",
+                             "https://example.com/a b",
+                             "https://example.com/\n--rm",
+                             "mailto:someone@example.com",
+                             "",
+                             "example.com"};
     std::vector<std::string> handedOver;
     Application::SetUrlOpener([&](const std::string& url) {
         handedOver.push_back(url);
@@ -48,7 +55,8 @@ TEST_F(ApplicationTest, OpensOnlyWebAddresses) {
 
     EXPECT_TRUE(Application::OpenURL("https://example.com/privacy?lang=en"));
     EXPECT_TRUE(Application::OpenURL("HTTP://example.com/terms"));
-    EXPECT_EQ(handedOver, (std::vector<std::string>{"https://example.com/privacy?lang=en", "HTTP://example.com/terms"}));
+    EXPECT_EQ(handedOver,
+              (std::vector<std::string>{"https://example.com/privacy?lang=en", "HTTP://example.com/terms"}));
     EXPECT_EQ(Application::LastOpenedUrl(), "HTTP://example.com/terms");
 }
 

@@ -29,7 +29,7 @@ TEST(Files, LeftoversOfInterruptedWritesAreRemovedOnceTheyAreOld) {
         files::WriteAtomic(folder.Path() / name, "bytes");
         fs::last_write_time(folder.Path() / name, fs::file_time_type::clock::now() - age);
     };
-    make(".coins.tmp-a1B2c3", std::chrono::hours(2));  // cut short long ago
+    make(".coins.tmp-a1B2c3", std::chrono::hours(2));    // cut short long ago
     make(".coins.tmp-d4E5f6", std::chrono::seconds(5));  // maybe another game's write under way
     make("coins", std::chrono::hours(2));
     make(".hidden", std::chrono::hours(2));

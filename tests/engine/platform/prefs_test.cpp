@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sqlite3.h>
 #include <limits>
+#include <sqlite3.h>
 #include <stdexcept>
 
-#include "engine/platform/files.h"
 #include "engine/base/log.h"
 #include "engine/base/statics.h"
+#include "engine/platform/files.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -22,10 +22,7 @@ using engine::PrefsStore;
 
 namespace {
 
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 struct SqliteStore {
     static std::unique_ptr<PrefsStore> Open(const fs::path& folder) {
@@ -152,7 +149,9 @@ const struct DamageCase {
     {"a prefs table of our columns without its key",
      [](const fs::path& file) { RunSql(file, "CREATE TABLE prefs (key TEXT, kind INTEGER, value)"); }},
     {"a prefs view",
-     [](const fs::path& file) { RunSql(file, "CREATE TABLE t (key, kind, value); CREATE VIEW prefs AS SELECT * FROM t"); }},
+     [](const fs::path& file) {
+         RunSql(file, "CREATE TABLE t (key, kind, value); CREATE VIEW prefs AS SELECT * FROM t");
+     }},
     {"a prefs index", [](const fs::path& file) { RunSql(file, "CREATE TABLE t (x); CREATE INDEX PREFS ON t (x)"); }},
 };
 
@@ -201,7 +200,8 @@ TEST(PrefsSqliteStore, EntriesWhoseValueIsNotOfTheirKindReadAsAbsentWithOneWarni
     }
     EXPECT_EQ(store.GetInt("kept", 0), 12);
     EXPECT_EQ(engine::Log::Count("[Prefs]: "), 6);
-    for (const engine::LogLine& line : engine::Log::Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    for (const engine::LogLine& line : engine::Log::Lines())
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
     store.SetInt("coins", 5);
     EXPECT_EQ(store.GetInt("coins", 0), 5);
 }

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/animator.h"
-#include "engine/platform/content.h"
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
+#include "engine/platform/content.h"
+#include "engine/render/animator.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/time.h"
 #include "test_support.h"
 
@@ -156,7 +156,7 @@ TEST_F(AnimatorTest, NonLoopingDefaultHoldsItsEnd) {
 TEST(AnimationClipTest, ReadsTheContentFormWithItsDefaults) {
     AnimationClip clip = AnimationClip::FromContent(ContentNode::Parse(R"({"name": "Wave", "tracks": [
         {"property": "position", "keys": [{"time": 0.2, "value": [1, 2, 3]}, {"time": 0.7, "value": [3, 2, 1]}]}]})",
-                                                                      "wave.json"));
+                                                                       "wave.json"));
     EXPECT_EQ(clip.name, "Wave");
     EXPECT_FALSE(clip.loop);
     EXPECT_FLOAT_EQ(clip.duration, 0.7f);
@@ -176,17 +176,23 @@ TEST(AnimationClipTest, ContentErrorsNameTheFileAndField) {
     };
     const Case cases[] = {
         {R"({"tracks": []})", "name"},
-        {R"({"name": "a", "tracks": [{"property": "colour", "keys": [{"time": 0, "value": [0, 0, 0]}]}]})", "tracks[0].property"},
+        {R"({"name": "a", "tracks": [{"property": "colour", "keys": [{"time": 0, "value": [0, 0, 0]}]}]})",
+         "tracks[0].property"},
         {R"({"name": "a", "tracks": [{"property": "scale", "keys": []}]})", "tracks[0].keys"},
         {R"({"name": "a", "tracks": [{"property": "scale", "keys": [{"time": 1, "value": [1, 1, 1]}, {"time": 0.5, "value": [1, 1, 1]}]}]})",
          "tracks[0].keys[1].time"},
-        {R"({"name": "a", "tracks": [{"property": "scale", "keys": [{"time": -1, "value": [1, 1, 1]}]}]})", "tracks[0].keys[0].time"},
-        {R"({"name": "a", "tracks": [{"property": "scale", "keys": [{"time": 0, "value": [1, 1]}]}]})", "tracks[0].keys[0].value"},
+        {R"({"name": "a", "tracks": [{"property": "scale", "keys": [{"time": -1, "value": [1, 1, 1]}]}]})",
+         "tracks[0].keys[0].time"},
+        {R"({"name": "a", "tracks": [{"property": "scale", "keys": [{"time": 0, "value": [1, 1]}]}]})",
+         "tracks[0].keys[0].value"},
         {R"({"name": "a", "tracks": [{"property": "position", "keys": [{"time": 0, "value": [1, "x", 1]}]}]})",
          "tracks[0].keys[0].value[1]"},
-        {R"({"name": "a", "tracks": [{"property": "active", "keys": [{"time": 0, "value": 1}]}]})", "tracks[0].keys[0].value"},
-        {R"({"name": "a", "duration": 0.5, "tracks": [{"property": "active", "keys": [{"time": 1, "value": true}]}]})", "duration"},
-        {R"({"name": "a", "loop": true, "tracks": [{"property": "active", "keys": [{"time": 0, "value": true}]}]})", "duration"},
+        {R"({"name": "a", "tracks": [{"property": "active", "keys": [{"time": 0, "value": 1}]}]})",
+         "tracks[0].keys[0].value"},
+        {R"({"name": "a", "duration": 0.5, "tracks": [{"property": "active", "keys": [{"time": 1, "value": true}]}]})",
+         "duration"},
+        {R"({"name": "a", "loop": true, "tracks": [{"property": "active", "keys": [{"time": 0, "value": true}]}]})",
+         "duration"},
     };
     for (const Case& c : cases) {
         try {

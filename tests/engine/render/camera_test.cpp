@@ -4,9 +4,9 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
-#include "engine/platform/screen.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -124,7 +124,8 @@ TEST_F(CameraTest, MatricesAgreeWithScreenPoints) {
     }
     // Depth runs from -1 at the near plane to 1 at the far plane.
     glm::vec3 forward = camera->GetTransform().Forward();
-    for (auto [distance, depth] : {std::pair{camera->NearClipPlane(), -1.0f}, std::pair{camera->FarClipPlane(), 1.0f}}) {
+    for (auto [distance, depth] :
+         {std::pair{camera->NearClipPlane(), -1.0f}, std::pair{camera->FarClipPlane(), 1.0f}}) {
         glm::vec4 clip = viewProjection * glm::vec4(glm::vec3(3, 25, -8) + forward * distance, 1.0f);
         EXPECT_NEAR(clip.z / clip.w, depth, 1e-3f);
     }

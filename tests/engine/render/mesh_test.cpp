@@ -22,8 +22,8 @@ struct BuilderCase {
     std::function<Mesh()> build;
     glm::vec3 extents;
     bool closed;
-    float volume;        // closed meshes: the enclosed volume
-    float tolerance;     // relative, for the volume
+    float volume;          // closed meshes: the enclosed volume
+    float tolerance;       // relative, for the volume
     glm::vec3 faceNormal;  // open meshes: the side they face
 };
 
@@ -94,19 +94,67 @@ TEST_P(MeshBuilders, AreWellFormedConsistentlyWoundAndBounded) {
 INSTANTIATE_TEST_SUITE_P(
     Mesh, MeshBuilders,
     ::testing::Values(
-        BuilderCase{"Box", [] { return Mesh::Box({1, 2, 3}); }, {0.5f, 1, 1.5f}, true, 6.0f, 1e-5f, {}},
-        BuilderCase{"RoundedBox", [] { return Mesh::RoundedBox({2, 1, 3}, 0.25f, 4); }, {1, 0.5f, 1.5f}, true,
-                    RoundedBoxVolume({2, 1, 3}, 0.25f), 0.01f, {}},
-        BuilderCase{"RoundedBoxRadiusClamped", [] { return Mesh::RoundedBox({1, 1, 1}, 3.0f, 6); }, {0.5f, 0.5f, 0.5f},
-                    true, 4.0f / 3.0f * PI * 0.125f, 0.03f, {}},
-        BuilderCase{"Cylinder", [] { return Mesh::Cylinder(0.5f, 2.0f, 32); }, {0.5f, 1, 0.5f}, true,
-                    PolygonArea(0.5f, 32) * 2.0f, 1e-4f, {}},
-        BuilderCase{"Cone", [] { return Mesh::Cone(1.0f, 3.0f, 4); }, {1, 1.5f, 1}, true,
-                    PolygonArea(1.0f, 4) * 3.0f / 3.0f, 1e-4f, {}},
-        BuilderCase{"Sphere", [] { return Mesh::Sphere(2.0f, 24, 12); }, {2, 2, 2}, true, 4.0f / 3.0f * PI * 8.0f,
-                    0.04f, {}},
-        BuilderCase{"Plane", [] { return Mesh::Plane({4, 6}, 3, 2); }, {2, 0, 3}, false, 0, 0, {0, 1, 0}},
-        BuilderCase{"Quad", [] { return Mesh::Quad({2, 1}); }, {1, 0.5f, 0}, false, 0, 0, {0, 0, -1}}),
+        BuilderCase{"Box",
+                    [] {
+                        return Mesh::Box({1, 2, 3});
+                    },
+                    {0.5f, 1, 1.5f},
+                    true,
+                    6.0f,
+                    1e-5f,
+                    {}},
+        BuilderCase{"RoundedBox",
+                    [] {
+                        return Mesh::RoundedBox({2, 1, 3}, 0.25f, 4);
+                    },
+                    {1, 0.5f, 1.5f},
+                    true,
+                    RoundedBoxVolume({2, 1, 3}, 0.25f),
+                    0.01f,
+                    {}},
+        BuilderCase{"RoundedBoxRadiusClamped",
+                    [] {
+                        return Mesh::RoundedBox({1, 1, 1}, 3.0f, 6);
+                    },
+                    {0.5f, 0.5f, 0.5f},
+                    true,
+                    4.0f / 3.0f * PI * 0.125f,
+                    0.03f,
+                    {}},
+        BuilderCase{"Cylinder",
+                    [] { return Mesh::Cylinder(0.5f, 2.0f, 32); },
+                    {0.5f, 1, 0.5f},
+                    true,
+                    PolygonArea(0.5f, 32) * 2.0f,
+                    1e-4f,
+                    {}},
+        BuilderCase{"Cone",
+                    [] { return Mesh::Cone(1.0f, 3.0f, 4); },
+                    {1, 1.5f, 1},
+                    true,
+                    PolygonArea(1.0f, 4) * 3.0f / 3.0f,
+                    1e-4f,
+                    {}},
+        BuilderCase{
+            "Sphere", [] { return Mesh::Sphere(2.0f, 24, 12); }, {2, 2, 2}, true, 4.0f / 3.0f * PI * 8.0f, 0.04f, {}},
+        BuilderCase{"Plane",
+                    [] {
+                        return Mesh::Plane({4, 6}, 3, 2);
+                    },
+                    {2, 0, 3},
+                    false,
+                    0,
+                    0,
+                    {0, 1, 0}},
+        BuilderCase{"Quad",
+                    [] {
+                        return Mesh::Quad({2, 1});
+                    },
+                    {1, 0.5f, 0},
+                    false,
+                    0,
+                    0,
+                    {0, 0, -1}}),
     [](const auto& test) { return test.param.name; });
 
 TEST(MeshTest, BoundsHugTheVerticesOfAFewSidedCone) {

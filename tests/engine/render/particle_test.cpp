@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/scene/engine.h"
 #include "engine/render/particle_system.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/time.h"
 #include "test_support.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/render/camera.h"
-#include "engine/scene/engine.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/engine.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -64,7 +64,8 @@ TEST_F(VisibilityTest, OnlyWhatTheFrustumHoldsIsVisible) {
     std::vector<MeshRenderer*> renderers;
     for (const Case& c : cases) renderers.push_back(MakeRenderer(c.position, c.scale));
     engine.RunFrame();
-    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(renderers[i]->IsVisible(), cases[i].visible) << cases[i].what;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(renderers[i]->IsVisible(), cases[i].visible) << cases[i].what;
 }
 
 TEST_F(VisibilityTest, DisabledInactiveOrMeshlessRenderersAreNotVisible) {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/engine.h"
 #include "engine/base/log.h"
-#include "engine/base/statics.h"
 #include "engine/base/random.h"
+#include "engine/base/statics.h"
+#include "engine/scene/engine.h"
 #include "engine/scene/time.h"
 #include "test_support.h"
 
@@ -137,8 +137,8 @@ TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     engine.RunFrame();
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRecorder);
-    EXPECT_EQ(calls, (std::vector<std::string>{"parent.OnDisable", "child.OnDisable", "parent.OnDestroy",
-                                               "child.OnDestroy"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"parent.OnDisable", "child.OnDisable", "parent.OnDestroy", "child.OnDestroy"}));
     EXPECT_EQ(engine.ObjectCount(), 0u);
 }
 
@@ -190,7 +190,9 @@ TEST_F(EngineTest, SceneLoadKeepsPersistentObjectsOnly) {
 TEST_F(EngineTest, SceneLoadRequestedInsideAFrameHappensAtItsEnd) {
     class Loader : public Component {
     protected:
-        void Update() override { Engine::Current().LoadScene(Scene{"next", [] { GameObject::Create("next"); }}); }
+        void Update() override {
+            Engine::Current().LoadScene(Scene{"next", [] { GameObject::Create("next"); }});
+        }
     };
     GameObject::Create("loader")->AddComponent<Loader>();
     engine.RunFrame();

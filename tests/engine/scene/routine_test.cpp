@@ -97,8 +97,8 @@ TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEnd) {
     };
     host->StartRoutine(outer());
     engine.RunFrames(3);
-    EXPECT_EQ(steps, (std::vector<std::string>{"outer.begin@0", "a.begin@0", "a.end@1", "outer.middle@1",
-                                               "instant@1", "b.begin@1", "b.end@2", "outer.end@2"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"outer.begin@0", "a.begin@0", "a.end@1", "outer.middle@1", "instant@1",
+                                               "b.begin@1", "b.end@2", "outer.end@2"}));
     EXPECT_EQ(engine.Routines().Count(), 0u);
 }
 

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
-#include "engine/scene/engine.h"
-#include "engine/scene/game_object.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/platform/screen.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/sdl/gl_test_context.h"
 #include "test_support.h"
@@ -83,8 +83,8 @@ TEST_F(SceneRendererTest, LitMeshesShowTheirColourOverTheBackground) {
 }
 
 TEST_F(SceneRendererTest, CarLookGreysOutAndShines) {
-    engine::MeshRenderer* car = Show(engine::Mesh::Box({2.0f, 1.0f, 2.0f}), "car", {0.0f, 0.5f, 0.0f},
-                                     {0.1f, 0.3f, 0.9f, 1.0f});
+    engine::MeshRenderer* car =
+        Show(engine::Mesh::Box({2.0f, 1.0f, 2.0f}), "car", {0.0f, 0.5f, 0.0f}, {0.1f, 0.3f, 0.9f, 1.0f});
     const glm::ivec4 plain = At(Draw(), {0.0f, 1.0f, 0.0f});
     EXPECT_GT(plain.z, 2 * plain.x);
 

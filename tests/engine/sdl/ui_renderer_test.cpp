@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/camera.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/canvas_scaler.h"
-#include "engine/scene/engine.h"
 #include "engine/input/event_system.h"
-#include "engine/ui/font.h"
-#include "engine/ui/image.h"
 #include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/scene/engine.h"
 #include "engine/sdl/font_atlas.h"
 #include "engine/sdl/gl_test_context.h"
 #include "engine/sdl/ui_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/font.h"
+#include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_test_support.h"
@@ -127,16 +127,24 @@ TEST_F(UiRendererTest, HiddenElementsAreNotDrawn) {
              {"parent inactive", [](Image& image) { image.GetTransform().Parent()->GetGameObject().SetActive(false); }},
              {"image disabled", [](Image& image) { image.SetEnabled(false); }},
              {"nested canvas disabled",
-              [](Image& image) { image.GetTransform().Parent()->GetGameObject().AddComponent<Canvas>()->SetEnabled(false); }},
+              [](Image& image) {
+                  image.GetTransform().Parent()->GetGameObject().AddComponent<Canvas>()->SetEnabled(false);
+              }},
              {"group at alpha 0",
-              [](Image& image) { image.GetTransform().Parent()->GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(0); }},
+              [](Image& image) {
+                  image.GetTransform().Parent()->GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(0);
+              }},
              {"clear colour", [](Image& image) { image.SetColor(Color::Clear()); }},
-             {"scaled to nothing", [](Image& image) { image.GetTransform().SetLocalScale({0, 0, 0}); }},
+             {"scaled to nothing",
+              [](Image& image) {
+                  image.GetTransform().SetLocalScale({0, 0, 0});
+              }},
              {"being destroyed", [](Image& image) { Destroy(&image.GetGameObject()); }},
              {"root canvas disabled", [this](Image&) { canvas->SetEnabled(false); }},
          }) {
         SCOPED_TRACE(c.name);
-        RectTransform* holder = AddRect("Holder", &canvas->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        RectTransform* holder =
+            AddRect("Holder", &canvas->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         Image* image = Element("Image", 20, 20, 40, 40, Color(1, 1, 1), &holder->GetTransform());
         c.hide(*image);
         Draw();
@@ -178,7 +186,8 @@ TEST_F(UiRendererTest, GroupAlphasAndColourAlphaMultiply) {
              {"group ignoring its parent", 0.2f, 1.0f, 1.0f, true, 255},
          }) {
         SCOPED_TRACE(c.name);
-        RectTransform* holder = AddRect("Holder", &canvas->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        RectTransform* holder =
+            AddRect("Holder", &canvas->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         holder->GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(c.parentAlpha);
         Image* image = Element("Image", 10, 10, 20, 20, Color(1, 1, 1, c.colorAlpha), &holder->GetTransform());
         auto* group = image->GetGameObject().AddComponent<CanvasGroup>();
@@ -204,24 +213,82 @@ TEST_F(UiRendererTest, FilledImagesShowOnlyTheirFill) {
         std::vector<glm::vec2> painted, empty;  // fractions of the image
         float coverage;                         // painted share of the image
     };
-    const glm::vec2 lowerLeft{0.25f, 0.25f}, lowerRight{0.75f, 0.25f}, upperLeft{0.25f, 0.75f}, upperRight{0.75f, 0.75f};
+    const glm::vec2 lowerLeft{0.25f, 0.25f}, lowerRight{0.75f, 0.25f}, upperLeft{0.25f, 0.75f},
+        upperRight{0.75f, 0.75f};
     for (const Case& c : std::vector<Case>{
-             {"horizontal from the left", Method::Horizontal, 0, true, 0.5f, {lowerLeft, upperLeft}, {lowerRight, upperRight}, 0.5f},
-             {"horizontal from the right", Method::Horizontal, 1, true, 0.5f, {lowerRight, upperRight}, {lowerLeft, upperLeft}, 0.5f},
+             {"horizontal from the left",
+              Method::Horizontal,
+              0,
+              true,
+              0.5f,
+              {lowerLeft, upperLeft},
+              {lowerRight, upperRight},
+              0.5f},
+             {"horizontal from the right",
+              Method::Horizontal,
+              1,
+              true,
+              0.5f,
+              {lowerRight, upperRight},
+              {lowerLeft, upperLeft},
+              0.5f},
              {"vertical from the bottom", Method::Vertical, 0, true, 0.25f, {{0.5f, 0.1f}}, {{0.5f, 0.4f}}, 0.25f},
-             {"vertical from the top", Method::Vertical, 1, true, 0.5f, {upperLeft, upperRight}, {lowerLeft, lowerRight}, 0.5f},
-             {"radial 360 a quarter clockwise from the bottom", Method::Radial360, 0, true, 0.25f, {lowerLeft},
-              {lowerRight, upperLeft, upperRight}, 0.25f},
-             {"radial 360 a quarter counter-clockwise from the bottom", Method::Radial360, 0, false, 0.25f, {lowerRight},
-              {lowerLeft, upperLeft, upperRight}, 0.25f},
-             {"radial 360 three quarters clockwise from the bottom", Method::Radial360, 0, true, 0.75f,
-              {lowerLeft, upperLeft, upperRight}, {lowerRight}, 0.75f},
-             {"radial 360 half clockwise from the top", Method::Radial360, 2, true, 0.5f, {upperRight, lowerRight},
-              {upperLeft, lowerLeft}, 0.5f},
-             {"radial 180 half clockwise from the bottom", Method::Radial180, 0, true, 0.5f, {lowerLeft, upperLeft},
-              {lowerRight, upperRight}, 0.5f},
-             {"radial 90 half clockwise from the lower-left corner", Method::Radial90, 0, true, 0.5f, {{0.2f, 0.8f}},
-              {{0.8f, 0.2f}}, 0.5f},
+             {"vertical from the top",
+              Method::Vertical,
+              1,
+              true,
+              0.5f,
+              {upperLeft, upperRight},
+              {lowerLeft, lowerRight},
+              0.5f},
+             {"radial 360 a quarter clockwise from the bottom",
+              Method::Radial360,
+              0,
+              true,
+              0.25f,
+              {lowerLeft},
+              {lowerRight, upperLeft, upperRight},
+              0.25f},
+             {"radial 360 a quarter counter-clockwise from the bottom",
+              Method::Radial360,
+              0,
+              false,
+              0.25f,
+              {lowerRight},
+              {lowerLeft, upperLeft, upperRight},
+              0.25f},
+             {"radial 360 three quarters clockwise from the bottom",
+              Method::Radial360,
+              0,
+              true,
+              0.75f,
+              {lowerLeft, upperLeft, upperRight},
+              {lowerRight},
+              0.75f},
+             {"radial 360 half clockwise from the top",
+              Method::Radial360,
+              2,
+              true,
+              0.5f,
+              {upperRight, lowerRight},
+              {upperLeft, lowerLeft},
+              0.5f},
+             {"radial 180 half clockwise from the bottom",
+              Method::Radial180,
+              0,
+              true,
+              0.5f,
+              {lowerLeft, upperLeft},
+              {lowerRight, upperRight},
+              0.5f},
+             {"radial 90 half clockwise from the lower-left corner",
+              Method::Radial90,
+              0,
+              true,
+              0.5f,
+              {{0.2f, 0.8f}},
+              {{0.8f, 0.2f}},
+              0.5f},
              {"empty", Method::Radial360, 0, true, 0.0f, {}, {lowerLeft, upperRight}, 0.0f},
          }) {
         SCOPED_TRACE(c.name);
@@ -233,7 +300,8 @@ TEST_F(UiRendererTest, FilledImagesShowOnlyTheirFill) {
         image->SetFillAmount(c.amount);
         Draw();
         auto at = [](glm::vec2 fraction) { return glm::ivec2(glm::vec2(32.0f) + fraction * 64.0f); };
-        for (glm::vec2 point : c.painted) EXPECT_TRUE(IsPainted(at(point).x, at(point).y)) << point.x << ", " << point.y;
+        for (glm::vec2 point : c.painted)
+            EXPECT_TRUE(IsPainted(at(point).x, at(point).y)) << point.x << ", " << point.y;
         for (glm::vec2 point : c.empty) EXPECT_FALSE(IsPainted(at(point).x, at(point).y)) << point.x << ", " << point.y;
         EXPECT_NEAR(PaintedIn(32, 32, 96, 96) / 4096.0f, c.coverage, 0.015f);
         EXPECT_EQ(PaintedIn(32, 32, 96, 96), PaintedCount());
@@ -466,8 +534,13 @@ TEST(UiRendererFontAtlas, LaysOutTextAsTheFontMeasuresIt) {
     const float size = 37;
     const Rect rect{10, 20, 300, 200};
     // Kerning pairs, characters of two and three bytes, one the bitmap lacks, '\r', a trailing break.
-    const std::string text = "AVAV To\nW\xC3\xA9 \xC3\x97 \xE2\x86\x92\na\xE6\xBC\xA2" "b\r\n";
-    const std::vector<std::string> lines = {"AVAV To", "W\xC3\xA9 \xC3\x97 \xE2\x86\x92", "a\xE6\xBC\xA2" "b\r", ""};
+    const std::string text =
+        "AVAV To\nW\xC3\xA9 \xC3\x97 \xE2\x86\x92\na\xE6\xBC\xA2"
+        "b\r\n";
+    const std::vector<std::string> lines = {"AVAV To", "W\xC3\xA9 \xC3\x97 \xE2\x86\x92",
+                                            "a\xE6\xBC\xA2"
+                                            "b\r",
+                                            ""};
     std::vector<FontAtlas::Quad> quads;
     std::vector<FontAtlas::Line> upper, lower, centred;
     atlas.Layout(text, size, rect, TextAnchor::UpperRight, quads, &upper);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/scene/engine.h"
-#include "engine/ui/font.h"
-#include "engine/scene/game_object.h"
 #include "engine/base/log.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/font.h"
 #include "engine/ui/text.h"
 #include "test_support.h"
 

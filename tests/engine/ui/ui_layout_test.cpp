@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/screen.h"
+#include "engine/scene/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/scene/engine.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/platform/screen.h"
 #include "engine/ui/ui_test_support.h"
 #include "test_support.h"
 
@@ -51,14 +51,21 @@ TEST_F(UiLayout, ElementsSitAtTheirAnchorsWithTheirPivots) {
              Case{"centre point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {-40, -5, 100, 50}},
              Case{"lower-left corner", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {100, 50}, {-195, -95, 100, 50}},
              Case{"upper-right corner, pivot there", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {90, 40, 100, 50}},
-             Case{"upper-right corner, pivot centred", {1, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {150, 75, 100, 50}},
+             Case{"upper-right corner, pivot centred",
+                  {1, 1},
+                  {1, 1},
+                  {0.5f, 0.5f},
+                  {0, 0},
+                  {100, 50},
+                  {150, 75, 100, 50}},
              Case{"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-200, -100, 400, 200}},
              Case{"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {-190, -80, 380, 160}},
              Case{"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 50}, {-200, 50, 400, 50}},
              Case{"left half, pivot left", {0, 0}, {0.5f, 1}, {0, 0.5f}, {10, 0}, {-10, 0}, {-190, -100, 190, 200}},
          }) {
         SCOPED_TRACE(c.name);
-        RectTransform* child = AddRect(c.name, &parent->GetTransform(), c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);
+        RectTransform* child =
+            AddRect(c.name, &parent->GetTransform(), c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);
         ExpectRect(RectInParent(*child), c.inParent);
         ExpectVec(child->AnchoredPosition(), c.position);
         // The pivot is the local origin.
@@ -112,7 +119,8 @@ TEST_F(UiLayout, TransformMovesAndReparentingAreAdopted) {
     RectTransform* other = AddRect("Other", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
     other->GetTransform().SetPosition({1000, 0, 0});
     // Anchored at the parent's left edge; the game moves it by its local x (as pages are).
-    RectTransform* page = AddRect("Page", &parent->GetTransform(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50});
+    RectTransform* page =
+        AddRect("Page", &parent->GetTransform(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50});
     page->GetTransform().SetLocalPosition({300, 0, 0});
     ExpectVec(page->AnchoredPosition(), {500, 0});
     // The anchored position holds when the parent grows: the page keeps its distance to the edge.
@@ -173,12 +181,14 @@ glm::vec2 TopLeftInParent(const RectTransform& child) {
 
 TEST_F(UiLayout, HorizontalLayoutLinesUpActiveChildrenInOrder) {
     Canvas* canvas = AddOverlayCanvas("Canvas");
-    RectTransform* row = AddRect("Row", &canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100});
+    RectTransform* row =
+        AddRect("Row", &canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100});
     auto* layout = row->GetGameObject().AddComponent<HorizontalLayoutGroup>();
     layout->SetPadding({5, 0, 10, 0});
     layout->SetSpacing(10);
     RectTransform* a = AddRect("A", &row->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 20});
-    RectTransform* hidden = AddRect("Hidden", &row->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {70, 20});
+    RectTransform* hidden =
+        AddRect("Hidden", &row->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {70, 20});
     RectTransform* b = AddRect("B", &row->GetTransform(), {0, 0}, {1, 1}, {0, 1}, {0, 0}, {100, 40});
     hidden->GetGameObject().SetActive(false);
 
@@ -201,7 +211,8 @@ TEST_F(UiLayout, HorizontalLayoutLinesUpActiveChildrenInOrder) {
 
 TEST_F(UiLayout, GridLayoutFillsRowsAndStopsWhenDisabled) {
     Canvas* canvas = AddOverlayCanvas("Canvas");
-    RectTransform* page = AddRect("Page", &canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {330, 400});
+    RectTransform* page =
+        AddRect("Page", &canvas->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {330, 400});
     auto* grid = page->GetGameObject().AddComponent<GridLayoutGroup>();
     grid->SetCellSize({100, 50});
     grid->SetSpacing({10, 10});

@@ -2,8 +2,8 @@
 #include <glm/vec2.hpp>
 #include <string>
 
-#include "engine/ui/canvas.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
