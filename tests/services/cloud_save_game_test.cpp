@@ -16,6 +16,23 @@
 
 namespace {
 
+// A fresh install of the game on a phone signed in to `account`: the store, the game flow and the
+// game services start, and the frames run until the account has answered every request (the log
+// starts empty with them). False when it never answered.
+bool InstallOnTheAccount(GameRun& run, CloudAccount& account) {
+    run.CreateStore();
+    run.CreateGame();
+    LocalGameServices& services = GameServices::UseAccount(account.folder.Path());
+    engine::GameObject* cloud = engine::GameObject::Create("GameServices");
+    cloud->AddComponent<PlayGamesController>();
+    cloud->AddComponent<SavedGameManager>();
+    cloud->AddComponent<GPGSUIController>();
+    engine::Log::Clear();
+    run.engine->RunFrame();
+    for (int i = 0; i < 20 && services.PendingCount() > 0; ++i) run.engine->RunFrame();
+    return services.PendingCount() == 0;
+}
+
 // The cloud save with the real game flow, store model and sound: a reinstall on a signed-in
 // account puts the account's values where the game keeps them.
 TEST(CloudSaveWithTheGame, ReinstallRestoresIntoTheGameFlowStoreAndSound) {
@@ -31,16 +48,7 @@ TEST(CloudSaveWithTheGame, ReinstallRestoresIntoTheGameFlowStoreAndSound) {
 
     TempFolder phone;
     GameRun run(phone.Path(), TEST_CATALOGUE, true);
-    run.CreateStore();
-    run.CreateGame();
-    LocalGameServices& services = GameServices::UseAccount(account.folder.Path());
-    engine::GameObject* cloud = engine::GameObject::Create("GameServices");
-    cloud->AddComponent<PlayGamesController>();
-    cloud->AddComponent<SavedGameManager>();
-    cloud->AddComponent<GPGSUIController>();
-    run.engine->RunFrame();
-    for (int i = 0; i < 20 && services.PendingCount() > 0; ++i) run.engine->RunFrame();
-    ASSERT_EQ(services.PendingCount(), 0u);
+    ASSERT_TRUE(InstallOnTheAccount(run, account));
 
     EXPECT_EQ(GameController::CoinsCount(), 250);
     EXPECT_EQ(GameController::CurrentLevelId(), 4);
@@ -68,15 +76,7 @@ TEST(CloudSaveWithTheGame, SelectionsTheGameCannotApplyLeaveTheDefaultSkins) {
     account.WriteRecord("settings_EnvironmentSkinID", "99");
     TempFolder phone;
     GameRun run(phone.Path(), TEST_CATALOGUE, true);
-    run.CreateStore();
-    run.CreateGame();
-    LocalGameServices& services = GameServices::UseAccount(account.folder.Path());
-    engine::GameObject* cloud = engine::GameObject::Create("GameServices");
-    cloud->AddComponent<PlayGamesController>();
-    cloud->AddComponent<SavedGameManager>();
-    engine::Log::Clear();
-    run.engine->RunFrame();
-    for (int i = 0; i < 20 && services.PendingCount() > 0; ++i) run.engine->RunFrame();
+    ASSERT_TRUE(InstallOnTheAccount(run, account));
 
     EXPECT_EQ(StoreController::SelectedCharacterSkinId(), 1);
     EXPECT_EQ(StoreController::SelectedEnvironmentSkinId(), 10);
