@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/state_dump.h"
+#include "engine/base/log.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
@@ -136,6 +137,17 @@ bool HeadlessDriver::Run(const ScriptCommand& command, const std::string& script
                 throw ScriptError(scriptName, command.line, "cannot write the dump: " + std::string(error.what()));
             }
             return true;
+        case Kind::Shot: {
+            const std::filesystem::path file = shotsFolder_ / command.text;
+            if (!pictureTaker_) {
+                engine::Log::Info("No window to picture " + file.string());
+                return true;
+            }
+            if (!pictureTaker_(file))
+                throw ScriptError(scriptName, command.line, "cannot write the picture \"" + file.string() + "\"");
+            engine::Log::Info("Pictured " + file.string());
+            return true;
+        }
         case Kind::Quit: return false;
     }
     return true;

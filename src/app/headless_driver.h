@@ -19,6 +19,8 @@ public:
     enum class FingerAction { Press, Move, Release };
     using FrameRunner = std::function<void(double seconds)>;
     using Finger = std::function<void(FingerAction action, glm::vec2 point)>;
+    // Draws the game as it stands and writes it to `file` as a PNG; false when it cannot.
+    using PictureTaker = std::function<bool(const std::filesystem::path& file)>;
 
     static constexpr double FRAME = 1.0 / 60.0;
     static constexpr float SWIPE_LENGTH = 150.0f;  // pixels
@@ -46,6 +48,10 @@ public:
     void SetStopFlag(const volatile std::sig_atomic_t* flag) { stopFlag_ = flag; }
     void SetFrameRunner(FrameRunner runner) { frameRunner_ = std::move(runner); }
     void SetFinger(Finger finger) { finger_ = std::move(finger); }
+    // A window pictures a script's shots; without one a shot is only logged.
+    void SetPictureTaker(PictureTaker taker) { pictureTaker_ = std::move(taker); }
+    // The folder a shot's relative file name lands in (empty: the working folder).
+    void SetShotsFolder(std::filesystem::path folder) { shotsFolder_ = std::move(folder); }
 
     bool BudgetLeft() const { return frameBudget_ < 0 || framesRun_ < frameBudget_; }
     // Whether another frame may run: budget left, no quit asked for, no stop signal.
@@ -61,6 +67,8 @@ private:
     GameSession& session_;
     FrameRunner frameRunner_;
     Finger finger_;
+    PictureTaker pictureTaker_;
+    std::filesystem::path shotsFolder_;
     const volatile std::sig_atomic_t* stopFlag_ = nullptr;
     long long frameBudget_;  // -1: none
     long long framesRun_ = 0;

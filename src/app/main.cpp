@@ -131,11 +131,12 @@ int Run(const Options& options) {
     WindowedGame::Options windowed;
     windowed.session = session;
     ParseScreen(options.screen.empty() ? "540x960" : options.screen, windowed.window.width, windowed.window.height);
-    windowed.shotsFolder = options.shots;
+    if (options.bot) windowed.shotsFolder = options.shots;
     WindowedGame game(windowed);
     HeadlessDriver driver(game.Session(), options.frames);
     driver.SetStopFlag(&interrupted);
     game.Attach(driver);
+    driver.SetShotsFolder(options.shots);
     std::function<bool()> shotsDone;
     if (!options.shots.empty()) shotsDone = [&game] { return game.ShotsDone(); };
     Drive(
@@ -175,15 +176,19 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshot, "At the end of the run, save the last frame as this PNG")
         ->excludes(app.get_option("--headless"));
     app.add_option("--shots", options.shots,
-                   "With --bot: picture the start screen, play and the win screen as start.png, play.png and "
-                   "win.png in this folder, then stop")
-        ->excludes(app.get_option("--headless"))
-        ->needs(app.get_option("--bot"));
+                   "Folder of the window's pictures. With --bot: picture the start screen, play and the win "
+                   "screen as start.png, play.png and win.png, then stop. With --script: where the script's "
+                   "shot FILE lines land")
+        ->excludes(app.get_option("--headless"));
     app.add_option("--level", options.level, "Start at this level (1 is the first); the game remembers it")
         ->check(CLI::PositiveNumber);
     app.add_flag("--dev-panel", options.devPanel,
                  "Show the developer panel on the HUD: first, previous and next level, and a button to hide it");
     app.get_option("--script")->excludes(app.get_option("--bot"));
+    app.final_callback([&options] {
+        if (!options.shots.empty() && !options.bot && options.script.empty())
+            throw CLI::RequiresError("--shots", "--bot or --script");
+    });
     CLI11_PARSE(app, argc, argv);
 
     std::signal(SIGINT, OnInterrupt);

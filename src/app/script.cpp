@@ -95,6 +95,10 @@ ScriptCommand ParseLine(const LineReader& reader) {
         reader.Expect(1, "dump FILE");
         command.kind = Kind::Dump;
         command.text = reader.words[1];
+    } else if (verb == "shot") {
+        reader.Expect(1, "shot FILE");
+        command.kind = Kind::Shot;
+        command.text = reader.words[1];
     } else if (verb == "quit") {
         reader.Expect(0, "quit");
         command.kind = Kind::Quit;

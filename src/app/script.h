@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-// A headless play script: one command a line, `#` starts a comment.
+// A play script (headless or in the window): one command a line, `#` starts a comment.
 //   wait SECONDS                 whole frames of 1/60 s until at least that much time passed
 //                                (SECONDS, here and in drag, is at most 1e15: a longer one is a bad line)
 //   frames N                     N frames
@@ -14,12 +14,14 @@
 //   swipe-car INDEX up|down|left|right   a 150-pixel drag over 0.1 s from car INDEX's screen point
 //   tap-object NAME              tap the screen point of a named scene object or UI element
 //   dump FILE                    write the observable state as JSON
+//   shot FILE                    in the window: draw the game as it stands and save it as a PNG
+//                                (a relative FILE lands in the --shots folder); headless: nothing
 //   quit                         end the run
 // The longest wait or drag a script may ask for, in seconds (some 30 million years of frames).
 inline constexpr double MAX_SCRIPT_SECONDS = 1e15;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Drag, SwipeCar, TapObject, Dump, Quit };
+    enum class Kind { Wait, Frames, Tap, Drag, SwipeCar, TapObject, Dump, Shot, Quit };
     Kind kind = Kind::Frames;
     int line = 0;
     double seconds = 0.0;
@@ -28,7 +30,7 @@ struct ScriptCommand {
     glm::vec2 to{0.0f};
     int index = 0;
     glm::vec2 direction{0.0f};  // swipe-car: unit screen direction
-    std::string text;           // tap-object NAME, dump FILE
+    std::string text;           // tap-object NAME, dump FILE, shot FILE
 };
 
 // A line that is not a command. The message names the script, the line and what is wrong.

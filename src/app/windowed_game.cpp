@@ -128,6 +128,7 @@ void WindowedGame::Play(const volatile std::sig_atomic_t& interrupted) {
 void WindowedGame::Attach(HeadlessDriver& driver) {
     driver.SetFrameRunner([this](double seconds) { DriverFrame(seconds); });
     driver.SetFinger([this](HeadlessDriver::FingerAction action, glm::vec2 point) { DriverTouch(action, point); });
+    driver.SetPictureTaker([this](const std::filesystem::path& file) { return SaveScreenshot(file); });
 }
 
 void WindowedGame::StepFrame(double seconds) {

@@ -40,7 +40,7 @@ public:
     void Play(const volatile std::sig_atomic_t& interrupted);
     // One frame of `seconds` at once: the window's events, the game's frame, the picture shown.
     void StepFrame(double seconds);
-    // Lets `driver` play through this window: its frames and its finger go through here.
+    // Lets `driver` play through this window: its frames, its finger and its shots go through here.
     void Attach(HeadlessDriver& driver);
     // Whether every moment of the shots folder has been pictured.
     bool ShotsDone() const { return shots_.win; }

@@ -3,6 +3,7 @@
 # events that enter by the window's event queue, and pictures the start screen, play and the win
 # screen. Usage: windowed_bot_run.sh LOTBREAK WIDTHxHEIGHT ARTEFACT_FOLDER
 set -euo pipefail
+source "$(dirname "$0")/picture_checks.sh"
 lotbreak="$1"
 size="$2"
 out="$3"
@@ -18,24 +19,7 @@ xvfb-run -a -s "-screen 0 1080x1920x24" \
   >"$out/run.log" 2>&1 || { echo "the windowed run failed:"; tail -40 "$out/run.log"; exit 1; }
 
 status=0
-for shot in start play win; do
-  file="$out/$shot.png"
-  if [ ! -s "$file" ]; then
-    echo "missing picture: $file"
-    status=1
-    continue
-  fi
-  read -r width height colours < <(identify -format '%w %h %k\n' "$file")
-  if [ "${width}x${height}" != "$size" ]; then
-    echo "$file is ${width}x${height}, not $size"
-    status=1
-  fi
-  # A blank or nearly flat frame means nothing was drawn.
-  if [ "$colours" -lt 200 ]; then
-    echo "$file has only $colours colours: nothing much was drawn"
-    status=1
-  fi
-done
+check_pictures "$size" "$out/start.png" "$out/play.png" "$out/win.png" || status=1
 grep -q "Pictured .*win.png" "$out/run.log" || { echo "the bot never reached the win screen"; status=1; }
 if [ "$status" -ne 0 ]; then tail -40 "$out/run.log"; exit "$status"; fi
 echo "pictures of the windowed run at $size are in $out"
