@@ -7,11 +7,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/game_session.h"
 #include "app/script.h"
+#include "app/session_test_support.h"
 #include "app/state_dump.h"
 #include "engine/base/log.h"
+#include "gameplay/game_controller.h"
+#include "presentation/game_ui_controller.h"
 #include "test_support.h"
 
 namespace {
@@ -61,6 +65,49 @@ TEST_F(HeadlessDriverTest, AStopSignalEndsEveryCommandBeforeItsNextFrame) {
     for (const ScriptCommand& command : ParseScript("wait 100000\nframes 5\ntap 540 960", "play.txt"))
         EXPECT_FALSE(driver.Run(command, "play.txt")) << command.line;
     EXPECT_EQ(driver.FramesRun(), framesRun);
+}
+
+// Headless there is no window: a shot says so and the script plays on. Given a window, a shot's
+// relative file lands in the shots folder and is logged; a picture that cannot be written stops
+// the run at its line.
+TEST_F(HeadlessDriverTest, AShotIsPicturedThroughTheWindowOrOnlyLoggedWithoutOne) {
+    engine::Log::Clear();
+    EXPECT_EQ(RunScript("shot start.png\nframes 1"), "");
+    EXPECT_EQ(engine::Log::Count("No window to picture start.png"), 1);
+
+    std::vector<std::filesystem::path> pictured;
+    driver.SetShotsFolder("out");
+    driver.SetPictureTaker([&](const std::filesystem::path& file) {
+        pictured.push_back(file);
+        return file.filename() != "full.png";
+    });
+    EXPECT_EQ(RunScript("shot start.png\nshot /tmp/elsewhere.png\nshot full.png\nshot never.png"),
+              "play.txt:3: cannot write the picture \"out/full.png\"");
+    EXPECT_EQ(pictured, (std::vector<std::filesystem::path>{"out/start.png", "/tmp/elsewhere.png", "out/full.png"}));
+    EXPECT_TRUE(engine::Log::Contains("Pictured out/start.png"));
+    EXPECT_TRUE(engine::Log::Contains("Pictured /tmp/elsewhere.png"));
+    EXPECT_FALSE(engine::Log::Contains("Pictured out/full.png"));
+}
+
+// tap-object presses a button on the HUD's screen canvas wherever its scaler puts it, at any
+// screen size.
+TEST(HeadlessDriverTapObject, PressesAButtonOnAScaledScreenCanvas) {
+    for (glm::ivec2 size :
+         {glm::ivec2(540, 960), glm::ivec2(1080, 1920), glm::ivec2(720, 1600), glm::ivec2(1200, 1600)}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        TempFolder data;
+        GameSession::Options options = Fresh(data);
+        options.screenWidth = size.x;
+        options.screenHeight = size.y;
+        GameSession game(options);
+        HeadlessDriver driver(game, -1);
+        driver.Frames(180);  // the start screen is up
+        int opened = 0;
+        GameUIController::openStore = [&opened] { ++opened; };
+        ASSERT_TRUE(driver.Run(ParseScript("tap-object StoreButton", "play.txt").front(), "play.txt"));
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(GameController::StartStage());  // the tap went to the button, not the field under it
+    }
 }
 
 // Bytes that are not UTF-8 in a log line (a damaged file's name, say) come out as U+FFFD.

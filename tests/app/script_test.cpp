@@ -14,11 +14,12 @@ drag 100 200 300 400 0.25
 swipe-car 2 left
 tap-object ReplayButton
 dump out/state.json
+shot store/open.png
 quit
 )",
                                 "play.txt");
     using Kind = ScriptCommand::Kind;
-    ASSERT_EQ(commands.size(), 8u);
+    ASSERT_EQ(commands.size(), 9u);
     EXPECT_EQ(commands[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(commands[0].seconds, 1.5);
     EXPECT_EQ(commands[0].line, 2);
@@ -31,7 +32,10 @@ quit
     EXPECT_EQ(commands[4].line, 7);
     EXPECT_EQ(commands[5].text, "ReplayButton");
     EXPECT_EQ(commands[6].text, "out/state.json");
-    EXPECT_EQ(commands[7].kind, Kind::Quit);
+    EXPECT_EQ(commands[7].kind, Kind::Shot);
+    EXPECT_EQ(commands[7].text, "store/open.png");
+    EXPECT_EQ(commands[7].line, 10);
+    EXPECT_EQ(commands[8].kind, Kind::Quit);
 }
 
 TEST(Script, ABadLineNamesItsNumberAndTheProblem) {
@@ -50,6 +54,8 @@ TEST(Script, ABadLineNamesItsNumberAndTheProblem) {
              Case{"swipe-car -1 up", "play.txt:1: INDEX must be a whole number of 0 or more, not \"-1\""},
              Case{"quit now", "play.txt:1: expected: quit"},
              Case{"drag 1 2 3 4", "play.txt:1: expected: drag X1 Y1 X2 Y2 SECONDS"},
+             Case{"wait 1\nshot", "play.txt:2: expected: shot FILE"},
+             Case{"shot start.png now", "play.txt:1: expected: shot FILE"},
              // Too long to count in frames: a bad line, not a wait that wraps round to none.
              Case{"wait 2e17", "play.txt:1: SECONDS cannot be more than 1e15"},
              Case{"drag 1 2 3 4 1e300", "play.txt:1: SECONDS cannot be more than 1e15"},
