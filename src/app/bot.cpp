@@ -19,6 +19,7 @@
 namespace {
 
 constexpr const char* AD_CLOSE_BUTTON = "CloseButton";
+constexpr const char* AD_REWARD_BUTTON = "GetRewardButton";
 
 glm::vec2 ScreenCentre() {
     return {static_cast<float>(engine::Screen::Width()) * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.5f};
@@ -60,12 +61,18 @@ void Bot::Play(const std::function<bool()>& done) {
 }
 
 bool Bot::Act() {
-    // An ad of the dummy network covers the screen: close it, as a player would.
+    // An ad of the dummy network covers the screen: close it, as a player would; a shopping bot
+    // watches the store's videos to their reward.
+    if (shopper_)
+        if (auto reward = driver_.ObjectScreenPoint(AD_REWARD_BUTTON)) return driver_.Tap(*reward);
     if (auto close = driver_.ObjectScreenPoint(AD_CLOSE_BUTTON)) return driver_.Tap(*close);
     if (!UITouchHandler::Enabled()) return driver_.Frames(1);
     if (GameController::StartStage() || GameController::WinStage()) {
+        if (shopper_)
+            if (std::optional<bool> acted = shopper_->Step()) return *acted;
         if (screenFramesSeen_++ < screenPauseFrames_) return driver_.Frames(1);
         screenFramesSeen_ = 0;
+        if (shopper_) shopper_->NextVisit();
         return driver_.Tap(ScreenCentre());
     }
     if (LotView::Busy()) return driver_.Frames(1);

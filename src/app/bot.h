@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/headless_driver.h"
+#include "app/store_shopper.h"
 #include "level/swipe_solver.h"
 
 namespace Velnora {
@@ -28,6 +29,10 @@ public:
     // How often a lot did not stand as the solver had planned after a swipe, so the bot planned
     // again: a swipe that played out differently in the game than in the solver's rule.
     int Replans() const { return replans_; }
+    // At the start and win screens, also spend the coins in the store whenever a random unlock is within
+    // reach (and watch the store's videos for coins when short).
+    void SetShopping(bool shopping) { shopper_ = shopping ? std::make_unique<StoreShopper>(driver_) : nullptr; }
+    const StoreShopper* Shopper() const { return shopper_.get(); }
 
 private:
     bool Act();
@@ -46,4 +51,5 @@ private:
     int screenPauseFrames_ = 0;
     int screenFramesSeen_ = 0;
     const Velnora::Level* levelLookedAt_ = nullptr;
+    std::unique_ptr<StoreShopper> shopper_;
 };

@@ -44,6 +44,7 @@ struct Options {
     std::string screen;      // default: 540x960 for the window, 1080x1920 headless
     std::string script;
     bool bot = false;
+    bool botShop = false;
     std::string dump;
     std::string screenshot;
     std::string shots;
@@ -91,6 +92,7 @@ void Drive(HeadlessDriver& driver, const Options& options, const std::vector<Scr
             if (interrupted || !driver.Run(command, options.script)) break;
     } else if (options.bot) {
         Bot bot(driver);
+        bot.SetShopping(options.botShop);
         if (!options.shots.empty()) bot.SetScreenPause(SCREEN_PAUSE_FOR_PICTURES);
         bot.Play([&] { return interrupted || (botDone && botDone()); });
     } else if (options.frames >= 0) {
@@ -172,6 +174,10 @@ int main(int argc, char** argv) {
         });
     app.add_option("--script", options.script, "Play the commands of this file (one a line), then quit");
     app.add_flag("--bot", options.bot, "Let the built-in bot play, for --frames frames or until quit");
+    app.add_flag("--bot-shop", options.botShop,
+                 "With --bot: also spend the coins in the store whenever a random unlock is within reach, and "
+                 "watch the store's videos for coins when short")
+        ->needs(app.get_option("--bot"));
     app.add_option("--dump", options.dump, "At exit, write the observable state as JSON to this file");
     app.add_option("--screenshot", options.screenshot, "At the end of the run, save the last frame as this PNG")
         ->excludes(app.get_option("--headless"));

@@ -9,6 +9,7 @@
 #include "engine/scene/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "gameplay/game_controller.h"
@@ -23,6 +24,9 @@
 #include "presentation/environment_controller.h"
 #include "presentation/tutorial_controller.h"
 #include "store/store_controller.h"
+#include "store/store_item_ui.h"
+#include "store/store_page.h"
+#include "store/store_ui_controller.h"
 
 using nlohmann::json;
 
@@ -137,6 +141,43 @@ json Store() {
             {"selectedCoinsTabSkinId", saved.selectedCoinsTabSkinId}};
 }
 
+// The store screen as a player sees it: open or not, the category and page on screen, every tile
+// of the current category with what it shows, the preview, the balance it shows and whether it
+// takes presses now.
+json StoreScreen() {
+    StoreUIController* screen = StoreUIController::instance;
+    if (!screen) return nullptr;
+    json pages = json::array();
+    for (StorePage* page : StoreUIController::pagesList) {
+        json tiles = json::array();
+        for (StoreItemUI* tile : page->StoreItemsList()) {
+            const StoreProduct* product = tile->ProductRef();
+            if (!product) continue;
+            tiles.push_back({{"productId", product->ID()},
+                             {"name", product->ProductName()},
+                             {"owned", StoreController::IsProductUnlocked(*product)},
+                             {"selected", StoreController::GetSelectedProductSkinID(product->Type()) == product->ID()},
+                             {"highlighted", tile->IsHighlighted()},
+                             {"picture", tile->productImage ? tile->productImage->SpriteName() : ""}});
+        }
+        pages.push_back(std::move(tiles));
+    }
+    const auto activeObject = [](const engine::GameObject* object) { return object && object->ActiveInHierarchy(); };
+    return {{"open", StoreUIController::IsOpen()},
+            {"CurrentProductType", static_cast<int>(StoreUIController::CurrentProductType())},
+            {"currentPageIndex", StoreUIController::currentPageIndex},
+            {"pagesAmount", StoreUIController::pagesAmount},
+            {"pages", std::move(pages)},
+            {"closedSkinsOnCurrentPageIndexes", StoreUIController::closedSkinsOnCurrentPageIndexes},
+            {"previewSprite", screen->previewImage ? screen->previewImage->SpriteName() : ""},
+            {"coinsText", screen->coinsAmountText ? screen->coinsAmountText->GetText() : ""},
+            {"unlockRandomShown", activeObject(screen->unlockRandomButtonObject)},
+            {"unlockRandomPrice", screen->unlockRandomPriceText ? screen->unlockRandomPriceText->GetText() : ""},
+            {"tab3ContentShown", activeObject(screen->tab3Content)},
+            {"CanInteract", StoreUIController::CanInteract()},
+            {"isAnimationRunning", StoreUIController::isAnimationRunning}};
+}
+
 json LastLogLines() {
     auto lines = engine::Log::Lines();
     json out = json::array();
@@ -174,6 +215,7 @@ json CaptureState(engine::Engine& engine) {
     state["tutorial"] = {{"Active", TutorialController::Active()},
                          {"CurrentStepId", TutorialController::CurrentStepId()}};
     state["store"] = Store();
+    state["storeScreen"] = StoreScreen();
     state["log"] = LastLogLines();
     return state;
 }

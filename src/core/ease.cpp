@@ -4,6 +4,9 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <string>
+
+#include "engine/platform/content.h"
 
 namespace Velnora {
 
@@ -178,6 +181,12 @@ std::optional<Ease::Type> Ease::FromName(std::string_view name) {
     for (int i = 0; i < TYPES_COUNT; ++i)
         if (EASE_NAMES[i] == name) return static_cast<Type>(i);
     return std::nullopt;
+}
+
+Ease::Type Ease::Read(const engine::ContentNode& node, std::string_view key) {
+    const std::string name = node.Get<std::string>(key);
+    if (auto type = FromName(name)) return *type;
+    node.Fail(key, "no ease is called \"" + name + "\"");
 }
 
 }  // namespace Velnora

@@ -3,6 +3,10 @@
 #include <optional>
 #include <string_view>
 
+namespace engine {
+class ContentNode;
+}
+
 namespace Velnora {
 
 // One easing curve as a callable object. Tweens keep a reference to the object GetFunction hands
@@ -75,6 +79,8 @@ public:
 
     // The type a content file names by its member name ("CubicOut"), if there is one.
     static std::optional<Type> FromName(std::string_view name);
+    // The ease a content field names; an unknown name is a content error at that field.
+    static Type Read(const engine::ContentNode& node, std::string_view key);
 
     static float BounceEaseIn(float p);
     static float BounceEaseOut(float p);

@@ -7,12 +7,6 @@
 
 namespace {
 
-Velnora::Ease::Type ReadEase(const engine::ContentNode& entry, std::string_view key) {
-    std::string name = entry.Get<std::string>(key);
-    if (auto type = Velnora::Ease::FromName(name)) return *type;
-    entry.Fail(key, "no ease is called \"" + name + "\"");
-}
-
 float ReadNonNegative(const engine::ContentNode& content, std::string_view key) {
     float value = content.Get<float>(key);
     if (value < 0.0f) content.Fail(key, "cannot be negative");
@@ -27,7 +21,7 @@ std::shared_ptr<GameConfigurations> GameConfigurations::FromContent(const engine
     configurations->acceleration = ReadNonNegative(content, "acceleration");
     for (const auto& entry : content.Items("collisionData")) {
         ::CollisionData stage;
-        stage.easeFunction = ReadEase(entry, "easeFunction");
+        stage.easeFunction = Velnora::Ease::Read(entry, "easeFunction");
         stage.duration = entry.Get<float>("duration");
         // The wobble divides its elapsed time by the duration.
         if (!(stage.duration > 0.0f)) entry.Fail("duration", "must be positive");

@@ -1,5 +1,7 @@
 #include "presentation/currency_cloud_controller.h"
 
+#include <utility>
+
 #include "core/pool.h"
 #include "core/pool_settings.h"
 #include "core/tween.h"
@@ -69,6 +71,8 @@ CurrencyCloudController::~CurrencyCloudController() = default;
 
 void CurrencyCloudController::Awake() {
     currencyCloud = this;
+    hudTargetRect_ = coinsTargetRect;
+    hudFloatingText_ = floatingText;
     coinsPool = std::make_unique<Pool>(PoolSettings(COINS_POOL_NAME, coinsTemplate, COINS_POOL_SIZE, true));
     coinsPool->Initialize();
 }
@@ -81,14 +85,19 @@ void CurrencyCloudController::OnDestroy() {
 void CurrencyCloudController::SpawnCurrency(engine::RectTransform& source, int elementsAmount, const std::string& text,
                                             SimpleCallback onCurrencyHittedTarget) {
     CurrencyCloudController* cloud = currencyCloud;
-    if (!cloud || !cloud->coinsPool || !cloud->coinsTargetRect) return;
+    if (!cloud || !cloud->coinsPool || !cloud->coinsTargetRect) {
+        if (onCurrencyHittedTarget) onCurrencyHittedTarget();
+        return;
+    }
     engine::RectTransform& target = *cloud->coinsTargetRect;
     // Take away an earlier cloud still in flight, and stop its tweens so that they leave the
-    // pictures handed out again below alone.
+    // pictures handed out again below alone; what it was bringing arrives now.
     for (const auto& tween : cloud->cloudTweens)
         if (tween) tween->Kill();
     cloud->cloudTweens.clear();
     cloud->coinsPool->ReturnToPoolEverything();
+    if (SimpleCallback earlier = std::exchange(cloud->pendingArrival_, nullptr)) earlier();
+    cloud->pendingArrival_ = onCurrencyHittedTarget;
 
     const glm::vec3 sourcePosition = source.GetTransform().Position();
     if (!text.empty() && cloud->floatingText) ShowFloatingText(*cloud->floatingText, sourcePosition, text);
@@ -123,10 +132,11 @@ void CurrencyCloudController::SpawnCurrency(engine::RectTransform& source, int e
         const float reach = CLOUD_SPHERE_RADIUS * canvasScale;
         const glm::vec3 burst = sourcePosition + glm::vec3(u.x * reach, u.y * reach, 0.0f);
         engine::Ref<engine::GameObject> elementRef(element);
-        const auto land = [elementRef, targetRef, arrived, onCurrencyHittedTarget] {
+        const auto land = [elementRef, targetRef, arrived, cloudRef] {
             if (!*arrived) {
                 *arrived = true;
-                if (onCurrencyHittedTarget) onCurrencyHittedTarget();
+                if (cloudRef)
+                    if (SimpleCallback callback = std::exchange(cloudRef->pendingArrival_, nullptr)) callback();
             }
             if (targetRef) Pulse(*targetRef);
             if (elementRef) elementRef->SetActive(false);
@@ -143,6 +153,13 @@ void CurrencyCloudController::SpawnCurrency(engine::RectTransform& source, int e
                   ->SetEasing(Ease::Type::CubicOut)
                   ->OnComplete([track, fly] { track(Tween::DelayedCall(HOVER_DURATION, fly)); }));
     }
+}
+
+void CurrencyCloudController::FlyTo(engine::RectTransform* target, engine::Text* text) {
+    CurrencyCloudController* cloud = currencyCloud;
+    if (!cloud) return;
+    cloud->coinsTargetRect = target ? target : cloud->hudTargetRect_;
+    cloud->floatingText = text ? text : cloud->hudFloatingText_;
 }
 
 }  // namespace Velnora

@@ -37,12 +37,26 @@ public:
     CurrencyCloudController();
     ~CurrencyCloudController() override;
 
+    // Bursts `elementsAmount` pictures out of `source` and flies them to the target; the callback
+    // runs when the first one arrives. A reward is never lost on the way: without a cloud the
+    // callback runs at once, and a new cloud that takes the pictures of one still in flight first
+    // runs that one's callback.
     static void SpawnCurrency(engine::RectTransform& source, int elementsAmount, const std::string& text,
                               SimpleCallback onCurrencyHittedTarget);
+    // Where the pictures fly and the "+N" shows from now on: a screen over the HUD (the store)
+    // has a counter of its own. nullptr for both goes back to the HUD's counter.
+    static void FlyTo(engine::RectTransform* target, engine::Text* text);
 
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    // The HUD's counter and label, which FlyTo(nullptr, nullptr) goes back to.
+    engine::RectTransform* hudTargetRect_ = nullptr;
+    engine::Text* hudFloatingText_ = nullptr;
+    // The callback of the cloud in flight, until its first picture arrives.
+    SimpleCallback pendingArrival_;
 };
 
 }  // namespace Velnora

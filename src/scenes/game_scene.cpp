@@ -26,10 +26,12 @@
 #include "scenes/environment_templates.h"
 #include "scenes/obstacle_templates.h"
 #include "scenes/skin_styles.h"
+#include "scenes/store_templates.h"
 #include "scenes/ui_templates.h"
 #include "services/gpgs_ui_controller.h"
 #include "services/play_games_controller.h"
 #include "services/saved_game_manager.h"
+#include "store/store_animation_config.h"
 #include "store/store_controller.h"
 #include "store/store_database.h"
 
@@ -42,7 +44,7 @@ struct SceneAssets {
     std::shared_ptr<GameConfigurations> gameConfigurations;
     std::shared_ptr<TutorialDatabase> tutorialDatabase;
     std::shared_ptr<StoreDatabase> storeDatabase;
-    engine::TemplateRef coin, screen, tutorialCanvas;
+    engine::TemplateRef coin, screen, tutorialCanvas, store;
 };
 
 template <class T>
@@ -69,6 +71,7 @@ void BuildScene(const SceneAssets& assets) {
     cameraObject->AddComponent<CameraController>()->urp = std::make_shared<RenderPipelineSettings>();
 
     engine::Instantiate(assets.screen);
+    engine::Instantiate(assets.store);
     engine::GameObject* tutorialCanvas = engine::Instantiate(assets.tutorialCanvas);
     auto* tutorial = Controller<TutorialController>("TutorialController");
     tutorial->database = assets.tutorialDatabase;
@@ -108,6 +111,10 @@ void GameScene::RegisterTemplates(Velnora::ContentLibrary& library, const Velnor
     library.RegisterTemplate(picture);
     library.RegisterTemplate(UiTemplates::Screen(picture));
     library.RegisterTemplate(UiTemplates::TutorialCanvas());
+    engine::TemplateRef item = StoreTemplates::Item(), page = StoreTemplates::Page(), dot = StoreTemplates::PageDot();
+    for (const engine::TemplateRef& part : {item, page, dot}) library.RegisterTemplate(part);
+    library.RegisterTemplate(
+        StoreTemplates::Screen(library.LoadAsset<StoreAnimationConfig>(STORE_ANIMATION_FILE), item, page, dot));
 }
 
 engine::Scene GameScene::Create(Velnora::ContentLibrary& library) {
@@ -121,5 +128,6 @@ engine::Scene GameScene::Create(Velnora::ContentLibrary& library) {
     assets.coin = library.FindTemplate(CoinTemplates::COIN_NAME);
     assets.screen = library.FindTemplate(UiTemplates::SCREEN_NAME);
     assets.tutorialCanvas = library.FindTemplate(UiTemplates::TUTORIAL_CANVAS_NAME);
+    assets.store = library.FindTemplate(StoreTemplates::SCREEN_NAME);
     return engine::Scene{SCENE_NAME, [assets] { BuildScene(assets); }};
 }

@@ -16,6 +16,7 @@ public:
     static constexpr const char* GAME_CONFIGURATIONS_FILE = "game_configurations.json";
     static constexpr const char* TUTORIAL_FILE = "tutorial.json";
     static constexpr const char* STORE_DATABASE_FILE = "store_database.json";
+    static constexpr const char* STORE_ANIMATION_FILE = "store_animation_config.json";
     // The camera looks down on the lot at this pitch (degrees below the horizon).
     static constexpr float CAMERA_PITCH = 60.0f;
 

@@ -1,9 +1,15 @@
 #include "scenes/template_kit.h"
 
+#include <string_view>
+
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
 namespace TemplateKit {
@@ -60,6 +66,50 @@ engine::Text* Label(engine::RectTransform* rect, const std::string& text, int si
     label->SetAlignment(alignment);
     label->SetRaycastTarget(false);
     return label;
+}
+
+engine::Canvas* OverlayCanvas(engine::GameObject& object, int sortingOrder) {
+    object.AddComponent<engine::RectTransform>();
+    auto* canvas = object.AddComponent<engine::Canvas>();
+    canvas->SetSortingOrder(sortingOrder);
+    return canvas;
+}
+
+engine::CanvasScaler* Scaler(engine::GameObject& object) {
+    auto* scaler = object.AddComponent<engine::CanvasScaler>();
+    scaler->SetReferenceResolution({CANVAS_REFERENCE_WIDTH, CANVAS_REFERENCE_HEIGHT});
+    return scaler;
+}
+
+engine::Button* Button(engine::RectTransform* rect, const char* sprite, const std::string& caption,
+                       std::function<void()> onClick) {
+    engine::GameObject& object = rect->GetGameObject();
+    auto* image = object.AddComponent<engine::Image>();
+    image->SetSpriteName(sprite);
+    const bool sliced = std::string_view(sprite).starts_with("ui/button_");
+    if (sliced) image->SetType(engine::Image::Type::Sliced);
+    else image->SetPreserveAspect(true);
+    auto* button = object.AddComponent<engine::Button>();
+    if (onClick) button->OnClick().Add(std::move(onClick));
+    if (caption.empty()) return button;
+    if (sliced) {
+        Label(FullRect("Caption", &object.GetTransform()), caption, 40, engine::TextAnchor::MiddleCenter);
+    } else {
+        Label(Rect("Caption", &object.GetTransform(), {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -4},
+                   {rect->SizeDelta().x * 1.6f, 50}),
+              caption, 38, engine::TextAnchor::UpperCenter);
+    }
+    return button;
+}
+
+engine::Image* Picture(engine::RectTransform* rect, const char* sprite, engine::Color color, bool sliced) {
+    auto* image = rect->GetGameObject().AddComponent<engine::Image>();
+    image->SetSpriteName(sprite);
+    image->SetColor(color);
+    if (sliced) image->SetType(engine::Image::Type::Sliced);
+    else image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    return image;
 }
 
 }  // namespace TemplateKit

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,13 +7,19 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/base/color.h"
 #include "engine/render/animation_clip.h"
 #include "engine/ui/text.h"
 
 namespace engine {
+class Button;
+class Canvas;
+class CanvasScaler;
+class GameObject;
 class Material;
 class MeshRenderer;
 class RectTransform;
+class Image;
 class Transform;
 struct Mesh;
 }  // namespace engine
@@ -47,5 +54,21 @@ engine::RectTransform* Rect(const char* name, engine::Transform* parent, glm::ve
 engine::RectTransform* FullRect(const char* name, engine::Transform* parent);
 // White text filling `rect`; it never takes a press from what lies under it.
 engine::Text* Label(engine::RectTransform* rect, const std::string& text, int size, engine::TextAnchor alignment);
+
+// Every screen canvas is designed at this size; the scaler fits it to the screen.
+inline constexpr float CANVAS_REFERENCE_WIDTH = 1080.0f;
+inline constexpr float CANVAS_REFERENCE_HEIGHT = 1920.0f;
+// `object` becomes a screen-space canvas drawn in `sortingOrder` among the others.
+engine::Canvas* OverlayCanvas(engine::GameObject& object, int sortingOrder);
+// ... scaled from the reference size, matching the width.
+engine::CanvasScaler* Scaler(engine::GameObject& object);
+// A button showing `sprite` (kept at its own shape) with an optional caption: inside the button
+// on the sliced button sprites ("ui/button_..."), under the icon on round icons. Without
+// `onClick` the button is left for its controller to wire.
+engine::Button* Button(engine::RectTransform* rect, const char* sprite, const std::string& caption,
+                       std::function<void()> onClick = {});
+// A picture that takes no presses: `sprite` tinted `color`, kept at its own shape unless sliced.
+engine::Image* Picture(engine::RectTransform* rect, const char* sprite, engine::Color color = engine::Color::White(),
+                       bool sliced = false);
 
 }  // namespace TemplateKit

@@ -19,50 +19,16 @@
 
 namespace {
 
+using TemplateKit::Button;
 using TemplateKit::FullRect;
 using TemplateKit::Label;
+using TemplateKit::OverlayCanvas;
 using TemplateKit::Rect;
+using TemplateKit::Scaler;
 
 constexpr int HUD_SORTING_ORDER = 10;
 constexpr int TUTORIAL_SORTING_ORDER = 20;
 constexpr int FADE_SORTING_ORDER = 100;
-
-engine::Canvas* OverlayCanvas(engine::GameObject& object, int sortingOrder) {
-    object.AddComponent<engine::RectTransform>();
-    auto* canvas = object.AddComponent<engine::Canvas>();
-    canvas->SetSortingOrder(sortingOrder);
-    return canvas;
-}
-
-engine::CanvasScaler* Scaler(engine::GameObject& object) {
-    auto* scaler = object.AddComponent<engine::CanvasScaler>();
-    scaler->SetReferenceResolution({UiTemplates::REFERENCE_WIDTH, UiTemplates::REFERENCE_HEIGHT});
-    return scaler;
-}
-
-// A button showing `sprite` (kept at its own shape) with an optional caption: inside the button
-// on the sliced button sprites, under the icon on round icons. Without `onClick` the button is
-// left for its controller to wire.
-engine::Button* Button(engine::RectTransform* rect, const char* sprite, const std::string& caption,
-                       std::function<void()> onClick = {}) {
-    engine::GameObject& object = rect->GetGameObject();
-    auto* image = object.AddComponent<engine::Image>();
-    image->SetSpriteName(sprite);
-    const bool sliced = std::string_view(sprite).starts_with("ui/button_");
-    if (sliced) image->SetType(engine::Image::Type::Sliced);
-    else image->SetPreserveAspect(true);
-    auto* button = object.AddComponent<engine::Button>();
-    if (onClick) button->OnClick().Add(std::move(onClick));
-    if (caption.empty()) return button;
-    if (sliced) {
-        Label(FullRect("Caption", &object.GetTransform()), caption, 40, engine::TextAnchor::MiddleCenter);
-    } else {
-        Label(Rect("Caption", &object.GetTransform(), {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -4},
-                   {rect->SizeDelta().x * 1.6f, 50}),
-              caption, 38, engine::TextAnchor::UpperCenter);
-    }
-    return button;
-}
 
 void BuildHud(engine::GameObject& hudObject, engine::TemplateRef coinPicture, Velnora::CurrencyCloudController& cloud) {
     auto* hud = hudObject.AddComponent<GameUIController>();

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/template.h"
+#include "scenes/template_kit.h"
 
 // The screen-space layer of the game scene.
 class UiTemplates {
@@ -9,8 +10,8 @@ public:
     static constexpr const char* TUTORIAL_CANVAS_NAME = "TutorialCanvas";
     static constexpr const char* POINTER_NAME = "Pointer";
     // The canvases' design size; the HUD matches width or height to the screen's ratio.
-    static constexpr float REFERENCE_WIDTH = 1080.0f;
-    static constexpr float REFERENCE_HEIGHT = 1920.0f;
+    static constexpr float REFERENCE_WIDTH = TemplateKit::CANVAS_REFERENCE_WIDTH;
+    static constexpr float REFERENCE_HEIGHT = TemplateKit::CANVAS_REFERENCE_HEIGHT;
 
     // The UI root: UIController with the black fade curtain on top of everything, and the HUD
     // (GameUIController) whose panel starts with the full-screen invisible touch surface

@@ -11,6 +11,7 @@
 #include "store/coins_tab_product.h"
 #include "store/comming_soon_product.h"
 #include "store/environment_skin_product.h"
+#include "store/store_animation_config.h"
 #include "store/store_database.h"
 
 namespace {
@@ -130,4 +131,8 @@ void RegisterStoreContent(Velnora::ContentLibrary& library) {
     library.RegisterAssetKind("StoreDatabase", [](const engine::ContentNode& content, Velnora::ContentLibrary& lib) {
         return StoreDatabaseFromContent(content, lib);
     });
+    library.RegisterAssetKind(StoreAnimationConfig::KIND,
+                              [](const engine::ContentNode& content, Velnora::ContentLibrary&) {
+                                  return StoreAnimationConfig::FromContent(content);
+                              });
 }

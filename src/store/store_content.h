@@ -9,7 +9,7 @@ class ContentLibrary;
 }
 class StoreDatabase;
 
-// Teaches the content library the store's asset kinds ("StoreDatabase").
+// Teaches the content library the store's asset kinds ("StoreDatabase", "StoreAnimationConfig").
 void RegisterStoreContent(Velnora::ContentLibrary& library);
 
 // The catalogue of a content file:

@@ -232,17 +232,38 @@ TEST_F(CoinsCurrencyCloudTest, BurstsPicturesIntoTheCounterAndReportsTheFirstArr
     EXPECT_NEAR(target->GetTransform().LocalScale().x, 1.0f, 1e-5f);
 }
 
+// The earlier cloud's pictures go to the new one; what it was bringing (a reward) arrives at once
+// rather than never.
 TEST_F(CoinsCurrencyCloudTest, ANewCloudTakesThePicturesOfOneStillInFlight) {
     int firstHits = 0, secondHits = 0;
     Velnora::CurrencyCloudController::SpawnCurrency(*source, 10, "", [&] { ++firstHits; });
     EXPECT_FALSE(cloud->floatingText->GetGameObject().ActiveSelf());
     engine.RunSeconds(0.3);
     Velnora::CurrencyCloudController::SpawnCurrency(*source, 4, "", [&] { ++secondHits; });
+    EXPECT_EQ(firstHits, 1);
     EXPECT_EQ(Flying(), 4);
     engine.RunSeconds(0.2);
     EXPECT_EQ(Flying(), 4);  // the earlier cloud's tweens no longer hide them
     engine.RunSeconds(1.5);
-    EXPECT_EQ(firstHits, 0);
+    EXPECT_EQ(firstHits, 1);
     EXPECT_EQ(secondHits, 1);
     EXPECT_EQ(Flying(), 0);
+}
+
+// Without a cloud on the scene the reward is paid at once; with one, FlyTo sends the pictures to
+// another counter and back.
+TEST_F(CoinsCurrencyCloudTest, WithoutACloudTheRewardArrivesAtOnceAndFlyToRetargets) {
+    engine::RectTransform* other =
+        environment_test::UiChild<engine::Image>("OtherCounter", &target->GetTransform())->GetRectTransform();
+    Velnora::CurrencyCloudController::FlyTo(other, nullptr);
+    EXPECT_EQ(cloud->coinsTargetRect, other);
+    EXPECT_NE(cloud->floatingText, nullptr);  // the HUD's label stays when none is given
+    Velnora::CurrencyCloudController::FlyTo(nullptr, nullptr);
+    EXPECT_EQ(cloud->coinsTargetRect, target);
+
+    Velnora::CurrencyCloudController::currencyCloud = nullptr;
+    int hits = 0;
+    Velnora::CurrencyCloudController::SpawnCurrency(*source, 10, "+10", [&] { ++hits; });
+    EXPECT_EQ(hits, 1);
+    Velnora::CurrencyCloudController::currencyCloud = cloud;
 }
