@@ -55,19 +55,18 @@ std::vector<AchievementRow> DefinedAchievements() {
     if (!StoreController::IsInitialized()) return rows;
     const StoreDatabase& database = StoreController::Database();
     for (const auto& [productId, identifier] : database.Achievements().Entries()) {
-        AchievementRow row{identifier, identifier, "", "", "", false};
         // The catalogue's loading makes sure every entry names one of its products.
-        for (const auto& product : database.Products()) {
-            if (product->ID() != productId) continue;
-            const std::string& name = product->ProductName();
-            row.title = name + " skin";
-            switch (product->Type()) {
-                case StoreProductType::CharacterSkin: row.description = "Unlock the " + name + " car skin"; break;
-                case StoreProductType::EnvironmentSkin: row.description = "Unlock the " + name + " scenery"; break;
-                case StoreProductType::CoinsTab: row.description = "Unlock " + name; break;
-            }
-            row.icon = product->UnlockedIcon();
-            row.lockedIcon = product->LockedIcon();
+        const auto& products = database.Products();
+        auto found = std::find_if(products.begin(), products.end(),
+                                  [id = productId](const auto& product) { return product->ID() == id; });
+        if (found == products.end()) continue;
+        const StoreProduct& product = **found;
+        const std::string& name = product.ProductName();
+        AchievementRow row{identifier, name + " skin", "", product.UnlockedIcon(), product.LockedIcon(), false};
+        switch (product.Type()) {
+            case StoreProductType::CharacterSkin: row.description = "Unlock the " + name + " car skin"; break;
+            case StoreProductType::EnvironmentSkin: row.description = "Unlock the " + name + " scenery"; break;
+            case StoreProductType::CoinsTab: row.description = "Unlock " + name; break;
         }
         rows.push_back(std::move(row));
     }
@@ -93,8 +92,6 @@ LocalGameServices::~LocalGameServices() {
         if (engine::Engine::HasCurrent()) engine::Destroy(&screen->GetGameObject());
     }
 }
-
-AchievementsScreen* LocalGameServices::Screen() const { return screen_.Get(); }
 
 void LocalGameServices::SetSignedIn(bool signedIn) {
     if (signedIn && accountFolder_.empty())

@@ -79,8 +79,6 @@ public:
     const std::vector<OpenRequest>& Opens() const { return opens_; }
     int LeaderboardShownCount() const { return leaderboardShown_; }
     int AchievementsShownCount() const { return achievementsShown_; }
-    // The achievements screen once it has been shown; nullptr before.
-    AchievementsScreen* Screen() const;
     // Callbacks not delivered yet.
     std::size_t PendingCount() const { return pending_.size(); }
 
