@@ -23,6 +23,7 @@
 #include "level/obstacle.h"
 #include "presentation/environment_controller.h"
 #include "presentation/tutorial_controller.h"
+#include "services/achievements_screen.h"
 #include "store/store_controller.h"
 #include "store/store_item_ui.h"
 #include "store/store_page.h"
@@ -178,6 +179,17 @@ json StoreScreen() {
             {"isAnimationRunning", StoreUIController::isAnimationRunning}};
 }
 
+// The game services' achievements screen: whether it is up, and what it lists while it is.
+json AchievementsScreenState(engine::Engine& engine) {
+    const AchievementsScreen* screen = engine.FindObjectOfType<AchievementsScreen>(true);
+    const bool open = screen && screen->IsOpen();
+    json rows = json::array();
+    if (open)
+        for (const AchievementRow& row : screen->Rows())
+            rows.push_back({{"id", row.id}, {"title", row.title}, {"unlocked", row.unlocked}});
+    return {{"open", open}, {"rows", std::move(rows)}};
+}
+
 json LastLogLines() {
     auto lines = engine::Log::Lines();
     json out = json::array();
@@ -216,6 +228,7 @@ json CaptureState(engine::Engine& engine) {
                          {"CurrentStepId", TutorialController::CurrentStepId()}};
     state["store"] = Store();
     state["storeScreen"] = StoreScreen();
+    state["achievementsScreen"] = AchievementsScreenState(engine);
     state["log"] = LastLogLines();
     return state;
 }

@@ -9,7 +9,9 @@
 #include "engine/platform/files.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/time.h"
+#include "services/achievements_screen.h"
 #include "services/game_services.h"
+#include "store/store_controller.h"
 
 namespace fs = std::filesystem;
 
@@ -30,6 +32,7 @@ namespace {
 constexpr std::string_view SAVED_GAMES_FOLDER = "saved_games";
 constexpr std::string_view LEADERBOARDS_FOLDER = "leaderboards";
 constexpr std::string_view ACHIEVEMENTS_FOLDER = "achievements";
+constexpr std::int64_t COMPLETED_PERCENT = 100;
 
 // Names the services accept for saved games, leaderboards and achievements; they are file names
 // in the account folder, so nothing that could leave it.
@@ -45,6 +48,31 @@ bool IsValidName(const std::string& name) {
 
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
+// The achievements the game defines, as the game-services console lists them: one per entry of the
+// store's achievement table, in its order, named after its product. None without a store.
+std::vector<AchievementRow> DefinedAchievements() {
+    std::vector<AchievementRow> rows;
+    if (!StoreController::IsInitialized()) return rows;
+    const StoreDatabase& database = StoreController::Database();
+    for (const auto& [productId, identifier] : database.Achievements().Entries()) {
+        // The catalogue's loading makes sure every entry names one of its products.
+        const auto& products = database.Products();
+        auto found = std::find_if(products.begin(), products.end(),
+                                  [id = productId](const auto& product) { return product->ID() == id; });
+        if (found == products.end()) continue;
+        const StoreProduct& product = **found;
+        const std::string& name = product.ProductName();
+        AchievementRow row{identifier, name + " skin", "", product.UnlockedIcon(), product.LockedIcon(), false};
+        switch (product.Type()) {
+            case StoreProductType::CharacterSkin: row.description = "Unlock the " + name + " car skin"; break;
+            case StoreProductType::EnvironmentSkin: row.description = "Unlock the " + name + " scenery"; break;
+            case StoreProductType::CoinsTab: row.description = "Unlock " + name; break;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 }  // namespace
 
 LocalGameServices::LocalGameServices(fs::path accountFolder) : accountFolder_(std::move(accountFolder)) {
@@ -58,6 +86,10 @@ LocalGameServices::~LocalGameServices() {
     if (LocalGameServicesPump* pump = pump_.Get()) {
         pump->services = nullptr;
         if (engine::Engine::HasCurrent()) engine::Destroy(&pump->GetGameObject());
+    }
+    if (AchievementsScreen* screen = screen_.Get()) {
+        screen->Close();
+        if (engine::Engine::HasCurrent()) engine::Destroy(&screen->GetGameObject());
     }
 }
 
@@ -214,7 +246,18 @@ void LocalGameServices::IncrementAchievement(const std::string& achievementId, i
 
 void LocalGameServices::ShowAchievements() {
     ++achievementsShown_;
-    engine::Log::Info("[GameServices] Achievements screen asked for");
+    if (!signedIn_ || !engine::Engine::HasCurrent()) {
+        engine::Log::Info("[GameServices] The achievements screen needs a signed-in player");
+        return;
+    }
+    // The screen shows the account as it stands now; progress still on its way is not in it yet.
+    std::vector<AchievementRow> rows = DefinedAchievements();
+    for (AchievementRow& row : rows)
+        row.unlocked =
+            IsValidName(row.id) && ReadNumber(FileOf(ACHIEVEMENTS_FOLDER, row.id)).value_or(0) >= COMPLETED_PERCENT;
+    if (!screen_) screen_ = AchievementsScreen::Create();
+    screen_->Open(std::move(rows));
+    engine::Log::Info("[GameServices] Achievements screen shown");
 }
 
 void LocalGameServices::LoadAchievements(AchievementsCallback callback) {
@@ -225,7 +268,8 @@ void LocalGameServices::LoadAchievements(AchievementsCallback callback) {
             std::error_code error;
             for (const auto& entry : fs::directory_iterator(accountFolder_ / ACHIEVEMENTS_FOLDER, error)) {
                 std::string id = entry.path().filename().string();
-                if (IsValidName(id)) achievements.push_back({id, ReadNumber(entry.path()).value_or(0) >= 100});
+                if (IsValidName(id))
+                    achievements.push_back({id, ReadNumber(entry.path()).value_or(0) >= COMPLETED_PERCENT});
             }
             std::sort(achievements.begin(), achievements.end(),
                       [](const AchievementState& a, const AchievementState& b) { return a.id < b.id; });

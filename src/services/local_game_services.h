@@ -13,6 +13,7 @@
 #include "engine/base/object.h"
 #include "services/game_services_sdk.h"
 
+class AchievementsScreen;
 class LocalGameServicesPump;
 
 // The game-services account kept in a folder on this machine, standing in for the platform's
@@ -22,6 +23,10 @@ class LocalGameServicesPump;
 //   leaderboards/<id>      the player's best score, decimal
 //   achievements/<id>      the progress in percent, decimal; 100 is completed
 // Stepped achievements count one step as one percent.
+//
+// The achievements the game defines are the store's achievement table, in its order, each titled
+// after the product it belongs to; the achievements screen lists them with the account's progress
+// as it stands when the screen opens (see AchievementsScreen).
 //
 // Every request is served when its callback is due: by default on the next frame, always from the
 // engine's main loop (a pump object of its own), never inside the call. Without an account folder
@@ -127,4 +132,5 @@ private:
     int leaderboardShown_ = 0;
     int achievementsShown_ = 0;
     engine::Ref<LocalGameServicesPump> pump_;
+    engine::Ref<AchievementsScreen> screen_;
 };

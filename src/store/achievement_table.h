@@ -17,6 +17,8 @@ public:
     // The product an achievement belongs to (restoring owned skins from the account).
     std::optional<std::int32_t> ProductOf(std::string_view identifier) const;
     std::size_t Size() const { return entries_.size(); }
+    // Every pair of product id and identifier, in the catalogue's order.
+    const std::vector<std::pair<std::int32_t, std::string>>& Entries() const { return entries_; }
 
 private:
     std::vector<std::pair<std::int32_t, std::string>> entries_;

@@ -26,6 +26,7 @@ struct Run {
     bool runInBackground = false;
     bool focused = true;
     std::int64_t backKeyFrame = -1;  // the frame in which the back key went up
+    std::function<void()> backKeyTaker;
     std::string lastOpenedUrl;
 };
 Run run;
@@ -89,6 +90,12 @@ bool Application::BackKeyPressed() {
 }
 
 void Application::SetBackKeyPressed(bool pressed) {
+    if (pressed && run.backKeyTaker) {
+        // A copy: the taker usually hands the key back as it closes its screen.
+        std::function<void()> taker = run.backKeyTaker;
+        taker();
+        return;
+    }
     if (!pressed || !Engine::HasCurrent()) {
         run.backKeyFrame = -1;
         return;
@@ -96,6 +103,8 @@ void Application::SetBackKeyPressed(bool pressed) {
     const Engine& engine = Engine::Current();
     run.backKeyFrame = engine.Clock().frameCount + (engine.InFrame() ? 0 : 1);
 }
+
+void Application::SetBackKeyTaker(std::function<void()> taker) { run.backKeyTaker = std::move(taker); }
 
 bool Application::OpenURL(const std::string& url) {
     if (!IsWebAddress(url)) {

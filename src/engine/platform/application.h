@@ -40,6 +40,10 @@ public:
     // from the following frame on.
     static bool BackKeyPressed();
     static void SetBackKeyPressed(bool pressed);
+    // A screen the platform shows over the whole game (its own achievements screen, say) takes the
+    // back key while it is up: when the key goes up `taker` runs at once and the game does not see
+    // the key. An empty function hands the key back to the game.
+    static void SetBackKeyTaker(std::function<void()> taker);
 
     // Opens a web address in the browser. Only http:// and https:// addresses are opened; anything
     // else logs a warning and does nothing. The platform's opener is installed with SetUrlOpener

@@ -78,6 +78,23 @@ TEST_F(ApplicationTest, BackKeyReadsPressedForOneFrame) {
     EXPECT_FALSE(Application::BackKeyPressed());
 }
 
+// A screen the platform shows over the game takes the back key while it is up; then the game has
+// it again.
+TEST_F(ApplicationTest, ABackKeyTakerGetsTheKeyInsteadOfTheGame) {
+    auto* listener = GameObject::Create("Listener")->AddComponent<Listener>();
+    int taken = 0;
+    Application::SetBackKeyTaker([&taken] {
+        ++taken;
+        Application::SetBackKeyTaker({});  // its screen closes
+    });
+    Application::SetBackKeyPressed(true);
+    engine.RunFrame();
+    Application::SetBackKeyPressed(true);
+    engine.RunFrame();
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(listener->backInUpdate, (std::vector<bool>{false, true}));
+}
+
 TEST_F(ApplicationTest, FocusReachesComponentsAndPausesUnlessRunningInBackground) {
     auto* listener = GameObject::Create("Listener")->AddComponent<Listener>();
     engine.RunFrame();
