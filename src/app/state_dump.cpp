@@ -63,6 +63,7 @@ json Cars() {
         json entry = Placement(car->GetTransform());
         entry["index"] = i;
         entry["kind"] = car->Data() && car->Data()->MovableObject() ? car->Data()->MovableObject()->Name() : "";
+        entry["object"] = car->GetGameObject().Name();
         entry["active"] = car->GetGameObject().ActiveInHierarchy();
         entry["isMoving"] = car->IsMoving();
         entry["IsFinishing"] = car->IsFinishing();

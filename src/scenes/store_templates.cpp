@@ -49,8 +49,11 @@ constexpr glm::vec2 TILE_SPACING{36.0f, 36.0f};
 constexpr int TILE_COLUMNS = 3;
 constexpr glm::vec2 PAGE_SIZE{TILE_COLUMNS * TILE_SIZE.x + (TILE_COLUMNS - 1) * TILE_SPACING.x,
                               2 * TILE_SIZE.y + TILE_SPACING.y};
-// The panel from the bottom edge up: buttons, dots, pages, tabs.
-constexpr float PANEL_HEIGHT = 1130.0f;
+// The panel stands above the strip a banner ad takes at the bottom of the screen, so a banner
+// shown while the store is open covers none of it; inside, from its top: tabs, pages, dots and the
+// action buttons.
+constexpr float BANNER_STRIP = 150.0f;
+constexpr float PANEL_HEIGHT = 1100.0f;
 constexpr float TABS_HEIGHT = 120.0f;
 constexpr float PAGES_AREA_HEIGHT = 2.0f * -StoreUIController::PAGES_HOLDER_Y;
 
@@ -73,14 +76,14 @@ engine::Text* CoinAmount(engine::Transform* parent, glm::vec2 position, int size
 }
 
 void BuildTop(StoreUIController& screen, engine::Transform* safe) {
-    engine::RectTransform* preview = Rect("PreviewArea", safe, {0, 1}, {1, 1}, {0.5f, 1}, {0, -170}, {0, 640});
+    engine::RectTransform* preview = Rect("PreviewArea", safe, {0, 1}, {1, 1}, {0.5f, 1}, {0, -150}, {0, 520});
     engine::Transform* area = &preview->GetTransform();
-    screen.shineTransform = Rect("Shine", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 900});
+    screen.shineTransform = Rect("Shine", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 800});
     Picture(screen.shineTransform, "ui/shine", SHINE);
     screen.storeBackground =
-        Picture(Rect("Disc", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 600}), "ui/disc");
+        Picture(Rect("Disc", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 520}), "ui/disc");
     screen.previewImage =
-        Picture(Rect("Preview", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {540, 540}), "");
+        Picture(Rect("Preview", area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {470, 470}), "");
 
     auto* close = Rect(StoreTemplates::CLOSE_BUTTON_NAME, safe, {0, 1}, {0, 1}, {0, 1}, {40, -40}, {130, 130});
     screen.closeButton = Button(close, "ui/close", "");
@@ -102,7 +105,7 @@ void BuildTop(StoreUIController& screen, engine::Transform* safe) {
 }
 
 void BuildTabs(StoreUIController& screen, engine::Transform* panel) {
-    auto* row = Rect("Tabs", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-80, TABS_HEIGHT});
+    auto* row = Rect("Tabs", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-80, TABS_HEIGHT});
     for (int i = 0; i < 3; ++i) {
         const float anchor = (static_cast<float>(i) + 0.5f) / 3.0f;
         auto* rect = Rect(TAB_NAMES[i], &row->GetTransform(), {anchor, 0}, {anchor, 1}, {0.5f, 0.5f}, {0, 0}, {300, 0});
@@ -127,7 +130,7 @@ void BuildTabs(StoreUIController& screen, engine::Transform* panel) {
 void BuildPages(StoreUIController& screen, engine::Transform* panel) {
     // The pages area catches the drags between and over the tiles; the tiles' own presses still
     // go to the tiles.
-    auto* area = Rect("PagesArea", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, -(40 + TABS_HEIGHT)}, {0, PAGES_AREA_HEIGHT});
+    auto* area = Rect("PagesArea", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, -(34 + TABS_HEIGHT)}, {0, PAGES_AREA_HEIGHT});
     auto* catcher = area->GetGameObject().AddComponent<engine::Image>();
     catcher->SetColor(Color::Clear());
     area->GetGameObject().AddComponent<StoreDragPanel>()->storeController = &screen;
@@ -144,11 +147,11 @@ void BuildPages(StoreUIController& screen, engine::Transform* panel) {
 
 void BuildActions(StoreUIController& screen, engine::Transform* panel) {
     engine::Ref<StoreUIController> self(&screen);
-    auto* row = Rect("Actions", panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 50}, {-80, 190});
+    auto* row = Rect("Actions", panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 36}, {-80, 180});
     engine::Transform* actions = &row->GetTransform();
 
     auto* unlock =
-        Rect(StoreTemplates::UNLOCK_RANDOM_BUTTON_NAME, actions, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {520, 190});
+        Rect(StoreTemplates::UNLOCK_RANDOM_BUTTON_NAME, actions, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {520, 180});
     Button(unlock, "ui/button_green", "", [self] {
         if (self) self->UnlockRandomButton();
     });
@@ -158,7 +161,7 @@ void BuildActions(StoreUIController& screen, engine::Transform* panel) {
     screen.unlockRandomButtonObject = &unlock->GetGameObject();
 
     auto* coins =
-        Rect(StoreTemplates::GET_COINS_BUTTON_NAME, actions, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {545, 0}, {260, 190});
+        Rect(StoreTemplates::GET_COINS_BUTTON_NAME, actions, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {545, 0}, {260, 180});
     Button(coins, "ui/button_blue", "", [self] {
         if (self) self->GetCoinsForAds(0);
     });
@@ -175,12 +178,12 @@ void BuildActions(StoreUIController& screen, engine::Transform* panel) {
     screen.showAchievesButtonObject = &achievements->GetGameObject();
 
     // The coins tab shows what coins are for and one more way to get them, in place of the buttons.
-    auto* tab3 = Rect("CoinsTabContent", panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 50}, {-80, 190});
+    auto* tab3 = Rect("CoinsTabContent", panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 36}, {-80, 180});
     InkLabel(Rect("Text", &tab3->GetTransform(), {0, 0}, {0, 1}, {0, 0.5f}, {10, 0}, {560, 0}),
              "Coins buy new cars and towns.\nClear levels to earn them,\nor watch a video.", 36,
              TextAnchor::MiddleLeft);
     auto* watch = Rect(StoreTemplates::TAB3_COINS_BUTTON_NAME, &tab3->GetTransform(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f},
-                       {0, 0}, {380, 190});
+                       {0, 0}, {380, 180});
     Button(watch, "ui/button_blue", "", [self] {
         if (self) self->GetCoinsForAds(0);
     });
@@ -265,7 +268,7 @@ engine::TemplateRef StoreTemplates::Screen(std::shared_ptr<StoreAnimationConfig>
         engine::Transform* safe = &screen->safeArea->GetTransform();
         BuildTop(*screen, safe);
 
-        screen->storePanel = Rect("StorePanel", top, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-40, PANEL_HEIGHT});
+        screen->storePanel = Rect("StorePanel", top, {0, 0}, {1, 0}, {0.5f, 0}, {0, BANNER_STRIP}, {-40, PANEL_HEIGHT});
         Picture(screen->storePanel, "ui/panel", Color::White(), true)->SetRaycastTarget(true);
         screen->storePanelCanvasGroup = screen->storePanel->GetGameObject().AddComponent<engine::CanvasGroup>();
         engine::Transform* panel = &screen->storePanel->GetTransform();
