@@ -51,6 +51,11 @@ bool StoreShopper::TapNamed(const std::string& name) {
     return driver_.Frames(1);
 }
 
+int StoreShopper::Bought() const {
+    if (!ownedAtStart_ || !StoreController::IsInitialized()) return 0;
+    return static_cast<int>(StoreController::SavedData().unlockedProductsIds.size() - *ownedAtStart_);
+}
+
 void StoreShopper::NextVisit() {
     videosThisVisit_ = 0;
     visitDone_ = false;
@@ -58,9 +63,7 @@ void StoreShopper::NextVisit() {
 
 std::optional<bool> StoreShopper::Step() {
     if (!StoreController::IsInitialized() || !StoreUIController::instance) return std::nullopt;
-    const std::size_t owned = StoreController::SavedData().unlockedProductsIds.size();
-    if (owned > owned_ && owned_ > 0) bought_ += static_cast<int>(owned - owned_);
-    owned_ = owned;
+    if (!ownedAtStart_) ownedAtStart_ = StoreController::SavedData().unlockedProductsIds.size();
 
     if (!StoreUIController::IsOpen()) {
         if (visitDone_ || !Wanted()) return std::nullopt;

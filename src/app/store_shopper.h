@@ -22,8 +22,8 @@ public:
     std::optional<bool> Step();
     // The bot leaves the start screen: the next visit may watch videos again.
     void NextVisit();
-    // Skins bought by the bot so far.
-    int Bought() const { return bought_; }
+    // Skins bought since the bot first looked at the store.
+    int Bought() const;
 
 private:
     // The category the bot wants now: one with a locked skin it can pay for, or (with videos left
@@ -34,7 +34,6 @@ private:
 
     HeadlessDriver& driver_;
     int videosThisVisit_ = 0;
-    int bought_ = 0;
-    std::size_t owned_ = 0;  // products owned when last looked at
+    std::optional<std::size_t> ownedAtStart_;  // products owned when the bot first looked
     bool visitDone_ = false;
 };

@@ -161,7 +161,7 @@ void BuildActions(StoreUIController& screen, engine::Transform* panel) {
     screen.unlockRandomButtonObject = &unlock->GetGameObject();
 
     auto* coins =
-        Rect(StoreTemplates::GET_COINS_BUTTON_NAME, actions, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {545, 0}, {260, 180});
+        Rect(StoreTemplates::GET_COINS_BUTTON_NAME, actions, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {525, 0}, {245, 180});
     Button(coins, "ui/button_blue", "", [self] {
         if (self) self->GetCoinsForAds(0);
     });
