@@ -16,6 +16,7 @@ GameSession::GameSession(const Options& options) {
     engine_ = std::make_unique<engine::Engine>(config);
     if (options.audioBackend) engine_->SetAudioBackend(options.audioBackend());
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
+    engine::Screen::SetTopInset(options.notch);
     if (!options.account.empty()) GameServices::UseAccount(options.account).SetDelay(options.accountLatency);
     GameUIController::devPanelEnabled = options.devPanel;
 

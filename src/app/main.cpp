@@ -42,6 +42,7 @@ struct Options {
     std::string account;
     int accountLatency = 1;  // frames
     std::string screen;      // default: 540x960 for the window, 1080x1920 headless
+    int notch = 0;           // pixels
     std::string script;
     bool bot = false;
     bool botShop = false;
@@ -110,6 +111,7 @@ int Run(const Options& options) {
     session.account = options.account;
     session.devPanel = options.devPanel;
     session.accountLatency = options.accountLatency;
+    session.notch = options.notch;
 
     // A bad script stops the run before the game starts.
     std::vector<ScriptCommand> script;
@@ -172,6 +174,9 @@ int main(int argc, char** argv) {
             return ParseScreen(text, width, height) ? std::string()
                                                     : std::string("must be WIDTHxHEIGHT, e.g. 1080x1920");
         });
+    app.add_option("--notch", options.notch,
+                   "Play as on a phone with a notch: the top PIXELS rows of the screen are outside the safe area")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--script", options.script, "Play the commands of this file (one a line), then quit");
     app.add_flag("--bot", options.bot, "Let the built-in bot play, for --frames frames or until quit");
     app.add_flag("--bot-shop", options.botShop,

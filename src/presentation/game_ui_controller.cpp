@@ -1,5 +1,7 @@
 #include "presentation/game_ui_controller.h"
 
+#include "engine/ui/canvas_scaler.h"
+
 #include <cstdint>
 #include <string>
 
@@ -38,7 +40,9 @@ void Slide(engine::Button* button, const glm::vec3& position) {
 
 void GameUIController::Awake() {
     UICanvasAbstract::Awake();
-    if (safeAreaPanel) safeAreaPanel->SetAnchoredPosition({0.0f, -UIController::SafeAreaTopOffset()});
+    // The offset is in pixels, the panel is placed in canvas units.
+    const float scale = mainCanvasScaler ? mainCanvasScaler->ScaleFactor() : 1.0f;
+    if (safeAreaPanel) safeAreaPanel->SetAnchoredPosition({0.0f, -UIController::SafeAreaTopOffset() / scale});
     if (devPanel) devPanel->GetGameObject().SetActive(devPanelEnabled);
     engine::Ref<GameUIController> self(this);
     if (replayButton)

@@ -15,7 +15,9 @@ public:
 
     static int Width();
     static int Height();
-    static void SetSize(int width, int height);  // also resets the safe area to the whole screen
+    static void SetSize(int width, int height);  // also resets the safe area to the screen below the top inset
+    // A notch: the top `pixels` rows lie outside the safe area, at every size (0: none).
+    static void SetTopInset(int pixels);
     static Rect SafeArea();
     static void SetSafeArea(const Rect& area);
     static ScreenOrientation Orientation();
