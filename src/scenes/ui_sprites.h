@@ -34,8 +34,8 @@ struct UiSpriteStyle {
     // The font itself, loaded when the style is read (none: the title stays blank, with a warning).
     std::shared_ptr<const GlyphFont> font;
 
-    int storeIconSize = 128;     // the store's skin icons
-    int storePreviewSize = 160;  // ... and their bigger previews
+    int storeIconSize = 256;     // the store's skin icons
+    int storePreviewSize = 384;  // ... and their bigger previews
     int backdropSize = 256;      // the store's disc and shine behind its preview
 };
 
