@@ -245,13 +245,14 @@ Paint Paint::Vertical(const engine::Color& top, const engine::Color& bottom, flo
     return paint;
 }
 
-Paint Paint::Radial(const engine::Color& inner, const engine::Color& outer, glm::vec2 centre, float radius) {
+Paint Paint::Radial(const engine::Color& inner, const engine::Color& outer, glm::vec2 centre, float radius,
+                    float innerRadius) {
     Paint paint;
     paint.kind = Kind::Radial;
     paint.from = inner;
     paint.to = outer;
     paint.a = centre;
-    paint.b = {radius, 0.0f};
+    paint.b = {radius, std::clamp(innerRadius, 0.0f, radius)};
     return paint;
 }
 
@@ -260,7 +261,7 @@ engine::Color Paint::At(glm::vec2 point) const {
     switch (kind) {
         case Kind::Solid: return from;
         case Kind::Vertical: t = b.y != a.y ? (point.y - a.y) / (b.y - a.y) : 0.0f; break;
-        case Kind::Radial: t = b.x > 0.0f ? glm::length(point - a) / b.x : 0.0f; break;
+        case Kind::Radial: t = b.x > b.y ? (glm::length(point - a) - b.y) / (b.x - b.y) : 0.0f; break;
     }
     return engine::Color::LerpUnclamped(from, to, std::clamp(t, 0.0f, 1.0f));
 }
@@ -674,10 +675,9 @@ void SpritePainter::Stroke(const Shape& shape, float width, const Paint& paint) 
         [scale](float d) { return Coverage(d * scale); });
 }
 
-void SpritePainter::Shadow(const Shape& shape, glm::vec2 offset, float softness, const engine::Color& color) {
+void SpritePainter::Shadow(const Shape& shape, glm::vec2 offset, float softness, const Paint& paint) {
     // At least a pixel of blur, so even a hard shadow has a smooth edge.
     const float soft = std::max(softness, 0.5f / scale_);
-    const Paint paint(color);
     Composite(
         shape.Min() + offset, shape.Max() + offset, soft, -soft, &paint,
         [&shape, offset](glm::vec2 p) { return shape(p - offset); },

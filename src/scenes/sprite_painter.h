@@ -73,11 +73,13 @@ struct Paint {
     enum class Kind { Solid, Vertical, Radial };
     Kind kind = Kind::Solid;
     engine::Color from, to;      // top / inner, bottom / outer
-    glm::vec2 a{0.0f}, b{0.0f};  // vertical: a.y top, b.y bottom; radial: a centre, b.x radius
+    glm::vec2 a{0.0f}, b{0.0f};  // vertical: a.y top, b.y bottom; radial: a centre, b.x radius, b.y inner radius
 
     Paint(const engine::Color& color) : from(color), to(color) {}  // a colour is a paint
     static Paint Vertical(const engine::Color& top, const engine::Color& bottom, float topY, float bottomY);
-    static Paint Radial(const engine::Color& inner, const engine::Color& outer, glm::vec2 centre, float radius);
+    // `inner` out to `innerRadius` from the centre, blending into `outer` at `radius`.
+    static Paint Radial(const engine::Color& inner, const engine::Color& outer, glm::vec2 centre, float radius,
+                        float innerRadius = 0.0f);
     engine::Color At(glm::vec2 point) const;
 
 private:
@@ -134,8 +136,9 @@ public:
     void Fill(const Shape& shape, const Paint& paint);
     // A line `width` units wide centred on the shape's edge.
     void Stroke(const Shape& shape, float width, const Paint& paint);
-    // The shape moved by `offset` and blurred over `softness` units, for drop shadows and glows.
-    void Shadow(const Shape& shape, glm::vec2 offset, float softness, const engine::Color& color);
+    // The shape moved by `offset` and blurred over `softness` units, for drop shadows and glows
+    // (a gradient paint lies where the blurred shape lands).
+    void Shadow(const Shape& shape, glm::vec2 offset, float softness, const Paint& paint);
     // Clears what lies under the shape (by its coverage).
     void Cut(const Shape& shape);
     // Another picture over this one, its top-left corner at `topLeft` units, scaled by `scale`

@@ -149,6 +149,45 @@ Shape ArrowGlyph(Grid g) {
     return Shape::Rect(g(16, 41), g(56, 59), g.L(4)) | Shape::Triangle(g(50, 24), g(80, 50), g(50, 76)).Grown(g.L(3));
 }
 
+Shape TrophyGlyph(Grid g) {
+    // A cup with two handles on a stem and a plinth, a star cut out of the bowl.
+    const Shape bowl = Shape::Rect(g(31, 24), g(69, 36), g.L(2)) | Shape::Pie(g(50, 35), g.L(19), 180.0f, 360.0f);
+    const Shape handles =
+        Shape::Arc(g(32, 38), g.L(9), g.L(5), 90.0f, 285.0f) | Shape::Arc(g(68, 38), g.L(9), g.L(5), -105.0f, 90.0f);
+    const Shape stem = Shape::Polygon({g(46, 52), g(54, 52), g(56, 64), g(44, 64)});
+    const Shape base = Shape::Rect(g(37, 62), g(63, 69), g.L(2)) | Shape::Rect(g(32, 68), g(68, 77), g.L(3));
+    return (bowl - Shape::Star(g(50, 37), g.L(8.5f), g.L(3.8f), 5)) | handles | stem | base;
+}
+
+// A die's face: a rounded square, turned a little as if just thrown, and its five pips.
+constexpr float DIE_TURN = 12.0f;
+
+Shape DieGlyph(Grid g) { return Shape::Rect(g(22, 22), g(78, 78), g.L(13)).Rotated(g(50, 50), DIE_TURN); }
+
+Shape DiePips(Grid g) {
+    Shape pips = Shape::Circle(g(50, 50), g.L(6));
+    for (const vec2 corner : {vec2(34, 34), vec2(66, 34), vec2(34, 66), vec2(66, 66)})
+        pips = pips | Shape::Circle(g(corner.x, corner.y), g.L(6));
+    return pips.Rotated(g(50, 50), DIE_TURN);
+}
+
+// Light rays fanning out from `centre` out to `radius`, each `degrees` wide, evenly spaced from
+// three o'clock on. The distance is exact: r sin(the angle past the ray's edge).
+Shape Rays(vec2 centre, float radius, int count, float degrees) {
+    const float period = 2.0f * 3.14159265f / static_cast<float>(count);
+    const float half = degrees * 3.14159265f / 360.0f;
+    const Shape rays(
+        [=](vec2 p) {
+            const vec2 v = p - centre;
+            const float r = std::sqrt(v.x * v.x + v.y * v.y);
+            const float angle = std::atan2(v.y, v.x);
+            const float offset = std::abs(angle - period * std::round(angle / period));
+            return r * std::sin(std::clamp(offset - half, -1.5707963f, 1.5707963f));
+        },
+        centre - vec2(radius), centre + vec2(radius));
+    return rays & Shape::Circle(centre, radius);
+}
+
 // ---- whole pictures ---------------------------------------------------------------------------
 
 void StarIcon(SpritePainter& p, const UiSpriteStyle& s) {
@@ -249,6 +288,41 @@ void Panel(SpritePainter& p, const UiSpriteStyle& s) {
     p.Fill(Shape::Rect({6, 6}, {94, 88}, 24), s.panel);
 }
 
+// The store's plain shapes are white, tinted where they are shown; a neutral grey rim (the lip
+// of the buttons) keeps their edge visible in any tint.
+const Color RIM{0.86f, 0.86f, 0.86f, 1.0f};
+const Color FACE_FOOT{0.95f, 0.95f, 0.95f, 1.0f};  // the face's bottom, a little darker than its top
+
+void Disc(SpritePainter& p, const UiSpriteStyle&) { p.Shadow(Shape::Circle({50, 50}, 48.5f), {0, 0}, 0.6f, WHITE); }
+
+void Shine(SpritePainter& p, const UiSpriteStyle&) {
+    // 16 rays, full strength out to a third of the way, fading to nothing at the rim.
+    p.Shadow(Rays({50, 50}, 48, 16, 12.0f), {0, 0}, 2.0f,
+             Paint::Radial(WHITE, WithAlpha(WHITE, 0.0f), {50, 50}, 48, 16));
+}
+
+// A rounded square with a rim thicker at its foot, for the store's tiles: their outline and, a
+// size smaller, their face.
+void Tile(SpritePainter& p, const UiSpriteStyle&) {
+    p.Fill(Shape::Rect({3, 3}, {97, 97}, 22), RIM);
+    p.Fill(Shape::Rect({6.5f, 6}, {93.5f, 90}, 18.5f), Paint::Vertical(WHITE, FACE_FOOT, 6, 90));
+}
+
+// A tab: rounded at the top, nearly square at its foot, which runs to the picture's bottom edge
+// so that the tab sits flush on the panel under it.
+constexpr float TAB_FOOT_RADIUS = 5.0f;
+
+void Tab(SpritePainter& p, const UiSpriteStyle&) {
+    const auto shape = [](float inset) {
+        return Shape::Rect({3 + inset, 3 + inset}, {97 - inset, 100}, 24 - inset) |
+               Shape::Rect({3 + inset, 50}, {97 - inset, 100}, TAB_FOOT_RADIUS);
+    };
+    p.Fill(shape(0), RIM);
+    p.Fill(shape(3.5f), Paint::Vertical(WHITE, FACE_FOOT, 6, 100));
+}
+
+void Dot(SpritePainter& p, const UiSpriteStyle&) { p.Fill(Shape::Circle({50, 50}, 46), WHITE); }
+
 // Nearly a capsule: its ends a little flatter than half circles, so a few rows stay straight to
 // stretch the height by.
 float PillRadius(float height) { return height * 0.5f - 4.0f; }
@@ -284,7 +358,9 @@ Ramp ReadRamp(const engine::ContentNode& node) {
 
 // ---- the list ---------------------------------------------------------------------------------
 
-enum class Frame { Icon, Button, Pill, Pointer, Title };
+// Icon: iconSize square; Button: buttonSize square, sliced; Tab: the same, sliced with a short
+// foot; Backdrop: backdropSize square, for big pictures behind others.
+enum class Frame { Icon, Button, Tab, Backdrop, Pill, Pointer, Title };
 
 using Draw = std::function<void(SpritePainter&, const UiSpriteStyle&)>;
 using RampOf = Ramp UiSpriteStyle::*;
@@ -345,6 +421,17 @@ const std::vector<Entry>& Entries() {
         {"ui/button_round", Frame::Icon, RoundButton},
         {"ui/panel", Frame::Button, Panel},
         {"ui/pill", Frame::Pill, Pill},
+        {"ui/disc", Frame::Backdrop, Disc},
+        {"ui/shine", Frame::Backdrop, Shine},
+        {"ui/tile", Frame::Button, Tile},
+        {"ui/tab", Frame::Tab, Tab},
+        {"ui/dot", Frame::Icon, Dot},
+        OnBadge("ui/trophy", &UiSpriteStyle::gold, TrophyGlyph),
+        {"ui/random", Frame::Icon,
+         [](SpritePainter& p, const UiSpriteStyle& s) {
+             StandaloneGlyph(p, s, DieGlyph({}), Paint::Vertical(s.glyph, s.grey.light, 22, 78));
+             p.Fill(DiePips({}), s.outline);
+         }},
     };
     return entries;
 }
@@ -385,6 +472,7 @@ UiSpriteStyle UiSprites::Read(const engine::ContentNode& content) {
     style.titleSize = Size2(sizes, "title");
     style.storeIconSize = Size(sizes, "storeIcon");
     style.storePreviewSize = Size(sizes, "storePreview");
+    style.backdropSize = Size(sizes, "backdrop");
 
     const engine::ContentNode title = content.Child("title");
     style.titleText = title.Get<std::string>("text");
@@ -406,7 +494,9 @@ void UiSprites::Register(const UiSpriteStyle& style) {
         glm::vec2 grid{100.0f};  // design units across the picture
         switch (frame) {
             case Frame::Icon: break;
-            case Frame::Button: size = glm::ivec2(style.buttonSize); break;
+            case Frame::Button:
+            case Frame::Tab: size = glm::ivec2(style.buttonSize); break;
+            case Frame::Backdrop: size = glm::ivec2(style.backdropSize); break;
             case Frame::Pill:
                 size = style.pillSize;
                 grid = glm::vec2(style.pillSize);
@@ -453,6 +543,9 @@ void UiSprites::Register(const UiSpriteStyle& style) {
             // left, bottom, right, top: past the rounded corners, the lip inside the bottom.
             const float edge = std::ceil(31.0f * scale);
             border = {edge, std::ceil(36.0f * scale), edge, edge};
+        } else if (entry.frame == Frame::Tab) {
+            const float edge = std::ceil(31.0f * scale);
+            border = {edge, std::ceil((TAB_FOOT_RADIUS + 5.0f) * scale), edge, edge};
         } else if (entry.frame == Frame::Pill) {
             border = glm::vec4(std::ceil(PillRadius(static_cast<float>(size.y))) + 1.0f);
         }

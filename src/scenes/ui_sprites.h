@@ -34,8 +34,9 @@ struct UiSpriteStyle {
     // The font itself, loaded when the style is read (none: the title stays blank, with a warning).
     std::shared_ptr<const GlyphFont> font;
 
-    int storeIconSize = 128;     // the store's skin icons
-    int storePreviewSize = 160;  // ... and their bigger previews
+    int storeIconSize = 256;     // the store's skin icons
+    int storePreviewSize = 384;  // ... and their bigger previews
+    int backdropSize = 256;      // the store's disc and shine behind its preview
 };
 
 // Every UI sprite of the game, drawn in code from the style and registered with engine::Sprites.
@@ -53,10 +54,13 @@ struct UiSpriteStyle {
 //   ui/vibration_on    blue badge, buzzing phone;            ui/vibration_off  grey, struck through
 //   ui/music_on        blue badge, two notes;                ui/music_off      grey, struck through
 //   ui/leaderboard     purple badge, podium with a star
+//   ui/trophy          gold badge, trophy cup (achievements)
 //   ui/lock            glyph: gold padlock
 //   ui/check           green badge, tick
 //   ui/close           red badge, cross
 //   ui/arrow           glyph: white arrow pointing right (turn the image for other ways)
+//   ui/random          glyph: a thrown die, for the store's random unlock
+//   ui/dot             small white circle (page dots; tinted and faded where shown)
 //   ui/hand_pointer    the tutorial's pointing hand, fingertip at (0.3, 0.9) of the picture
 //   ui/title           the "LOTBREAK" logo, two playful lines, 2:1
 // Sliced (border set, for Image::Type::Sliced):
@@ -65,8 +69,14 @@ struct UiSpriteStyle {
 //   ui/button_grey     glossy grey button (disabled or secondary)
 //   ui/panel           white rounded panel with a soft shadow
 //   ui/pill            dark translucent capsule behind the coin counter
+//   ui/tile            white rounded square with a grey rim, thicker at its foot: a store tile's
+//                      outline and (smaller) its face, both tinted
+//   ui/tab             white tab, rounded at the top, its foot flush with the picture's bottom
 // Not sliced:
 //   ui/button_round    white glossy round button, to be tinted by the image colour
+// Big (the backdrop size), white, tinted where shown:
+//   ui/disc            plain filled circle with a soft edge, the store's disc behind its preview
+//   ui/shine           16 soft light rays fanning out from the middle, clear between them
 class UiSprites {
 public:
     static constexpr const char* FILE = "ui_sprites.json";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -25,12 +26,14 @@ glm::vec4 Pixel(const engine::Sprite& sprite, int x, int y) {
     return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
-// The mean colour difference of two pictures over the pixels either covers, 0 .. 1.
+// The mean colour difference of two pictures over the pixels either covers, 0 .. 1, read on a grid
+// of about 128 x 128 pixels whatever the pictures' size.
 double Difference(const engine::Sprite& a, const engine::Sprite& b) {
     double sum = 0.0;
     int count = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
+    const int step = std::max(1, a.width / 128);
+    for (int y = 0; y < a.height; y += step)
+        for (int x = 0; x < a.width; x += step) {
             const glm::vec4 p = Pixel(a, x, y), q = Pixel(b, x, y);
             if (p.w < 0.5f && q.w < 0.5f) continue;
             sum +=

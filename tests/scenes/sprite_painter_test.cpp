@@ -159,6 +159,14 @@ TEST(SpritePainterTest, GradientsRunFromTheirFirstColourToTheirLast) {
     EXPECT_GT(Pixel(disc, 50, 50).x, 250);
     EXPECT_NEAR(Pixel(disc, 75, 50).x, 128, 4);
     EXPECT_EQ(Pixel(disc, 0, 0).x, 0);
+
+    // With an inner radius the inner colour holds out to it, then blends over the rest.
+    SpritePainter held(100, 100);
+    held.Fill(Shape::Rect({0, 0}, {100, 100}), Paint::Radial({1, 1, 1, 1}, {0, 0, 0, 1}, {50, 50}, 50, 30));
+    const engine::Sprite heldDisc = held.ToSprite();
+    EXPECT_EQ(Pixel(heldDisc, 50 + 28, 50).x, 255);
+    EXPECT_NEAR(Pixel(heldDisc, 50 + 40, 50).x, 128, 8);
+    EXPECT_LT(Pixel(heldDisc, 50 + 49, 50).x, 16);
 }
 
 // A shadow is the shape moved and blurred: it fades over about twice its softness and keeps
@@ -176,6 +184,14 @@ TEST(SpritePainterTest, ShadowsAreMovedAndSoft) {
         if (Alpha(shadow, 50, y) > 0 && Alpha(shadow, 50, y) < 255) ++ramp;
     EXPECT_GE(ramp, 6);
     EXPECT_LE(ramp, 9);
+
+    // A glow painted with a gradient fades where the gradient says, inside the blurred shape.
+    SpritePainter glow(100, 100);
+    glow.Shadow(Shape::Circle({50, 50}, 40), {0, 0}, 3, Paint::Radial({1, 1, 1, 1}, {1, 1, 1, 0}, {50, 50}, 40));
+    const engine::Sprite faded = glow.ToSprite();
+    EXPECT_GT(Alpha(faded, 50, 50), 245);
+    EXPECT_NEAR(Alpha(faded, 70, 50), 128, 8);
+    EXPECT_LT(Alpha(faded, 88, 50), 20);
 }
 
 // Another picture drawn over this one lands where asked, at the scale asked.

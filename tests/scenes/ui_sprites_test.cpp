@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -98,7 +99,7 @@ TEST(UiSpritesTest, EverySpriteIsDrawnAndSlicedOnesStretchCleanly) {
                         2)
                         << name << " changes along its stretched middle at " << x << ", " << y;
     }
-    EXPECT_EQ(sliced, 5);
+    EXPECT_EQ(sliced, 7);
     // The pointer's fingertip is where the tutorial pivots it: 30 % across, 10 % down.
     const engine::Sprite* hand = engine::Sprites::Find("ui/hand_pointer");
     int tipRow = hand->height;
@@ -110,4 +111,32 @@ TEST(UiSpritesTest, EverySpriteIsDrawnAndSlicedOnesStretchCleanly) {
                 break;
             }
     EXPECT_NEAR(tipRow, hand->height * 0.05, hand->height * 0.05);
+}
+
+// The store tints its disc, shine, tiles, tabs and dots where it shows them: they carry no colour
+// of their own (the disc, shine and dot pure white, the tile and tab white with a grey rim), so a
+// tint comes out as the colour asked for. The tab's foot runs to the picture's bottom edge, to
+// sit flush on the panel under it.
+TEST(UiSpritesTest, TheStoresTintedShapesAreColourless) {
+    engine::Engine engine{TestConfig()};
+    UiSprites::Register(UiSprites::Load());
+    for (const char* name : {"ui/disc", "ui/shine", "ui/dot", "ui/tile", "ui/tab"}) {
+        const engine::Sprite* sprite = engine::Sprites::Find(name);
+        ASSERT_NE(sprite, nullptr) << name;
+        const bool white = std::string(name) != "ui/tile" && std::string(name) != "ui/tab";
+        int lightest = 0;
+        for (std::size_t i = 0; i < sprite->rgba.size(); i += 4) {
+            const std::uint8_t* p = &sprite->rgba[i];
+            if (p[3] == 0) continue;
+            ASSERT_TRUE(p[0] == p[1] && p[1] == p[2]) << name << " has a colour at pixel " << i / 4;
+            if (white) {
+                ASSERT_EQ(p[0], 255) << name << " is not white at pixel " << i / 4;
+            }
+            lightest = std::max<int>(lightest, p[0]);
+        }
+        EXPECT_EQ(lightest, 255) << name;
+    }
+    const engine::Sprite* tab = engine::Sprites::Find("ui/tab");
+    EXPECT_EQ(Alpha(*tab, tab->width / 2, tab->height - 1), 255);
+    EXPECT_EQ(Alpha(*tab, static_cast<int>(tab->border.x), tab->height - 1), 255);
 }
