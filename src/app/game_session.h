@@ -22,7 +22,7 @@ public:
         std::optional<std::uint32_t> seed;
         int screenWidth = 1080;
         int screenHeight = 1920;
-        int notch = 0;  // rows of pixels at the top outside the safe area, like a phone's notch
+        int notch = 0;                  // rows of pixels at the top outside the safe area, like a phone's notch
         std::filesystem::path account;  // empty: not signed in to game services
         int accountLatency = 1;         // frames the account takes to answer a request
         bool persistentPrefs = true;

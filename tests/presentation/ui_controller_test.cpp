@@ -184,7 +184,9 @@ TEST_F(UIControllerTest, SafeAreaIsMeasuredOnceAndKeepsTheHudBelowTheNotch) {
         engine::Screen::SetSafeArea({0, 0, 540, c.safeHeight});
         Build();
         EXPECT_EQ(UIController::SafeAreaTopOffset(), c.offset);
-        EXPECT_EQ(gameUI->safeAreaPanel->AnchoredPosition(), glm::vec2(0, -c.offset));
+        // The offset's pixels are twice as many units of the 1080-wide canvas on this 540-wide
+        // screen, so the HUD moves down by exactly the notch.
+        EXPECT_EQ(gameUI->safeAreaPanel->AnchoredPosition(), glm::vec2(0, -c.offset * 2.0f));
         engine::Screen::SetSafeArea({0, 0, 540, 500});
         EXPECT_EQ(UIController::SafeAreaTopOffset(), c.offset);
     }

@@ -301,3 +301,36 @@ TEST(StoreScreenRatio, AWideScreenMatchesTheHeight) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a phone with a notch the store's close button and coins sit just under it, as the HUD's
+// buttons do, at any screen size.
+TEST(StoreScreenNotch, TheTopRowSitsUnderTheNotch) {
+    for (const auto& [width, height, notch] :
+         {std::tuple{540, 960, 0}, std::tuple{540, 960, 60}, std::tuple{1080, 1920, 120}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " notch " + std::to_string(notch));
+        TempFolder data;
+        GameSession::Options options = Fresh(data);
+        options.screenWidth = width;
+        options.screenHeight = height;
+        options.notch = notch;
+        GameSession game(options);
+        HeadlessDriver driver(game, -1);
+        for (const auto& command : ParseScript("wait 3\ntap-object StoreButton\nwait 1", "test"))
+            ASSERT_TRUE(driver.Run(command, "test"));
+        const float scale = static_cast<float>(width) / 1080.0f;
+        for (const char* name : {"StoreCloseButton", "StoreButton"}) {
+            engine::GameObject* button = game.Engine().Find(name);
+            ASSERT_NE(button, nullptr) << name;
+            // 40 (the store's close button) and 50 (the HUD's store button) canvas units under the safe
+            // area's top edge.
+            EXPECT_NEAR(
+                button->GetComponent<engine::RectTransform>()->ScreenRect().Max().y,
+                static_cast<float>(height - notch) - (std::string(name) == "StoreButton" ? 50.0f : 40.0f) * scale, 0.5f)
+                << name;
+        }
+    }
+}
+
+}  // namespace
