@@ -19,13 +19,7 @@ constexpr float BANNER_HEIGHT = 150.0f;
 
 engine::RectTransform* AddElement(const std::string& name, engine::Transform& parent, glm::vec2 anchorMin,
                                   glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-    auto* rect = engine::GameObject::Create(name, &parent)->AddComponent<engine::RectTransform>();
-    rect->SetAnchorMin(anchorMin);
-    rect->SetAnchorMax(anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
+    return engine::RectTransform::Create(name, &parent, anchorMin, anchorMax, pivot, position, size);
 }
 
 // A rectangle filling its parent.

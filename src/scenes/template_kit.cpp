@@ -44,14 +44,7 @@ ClipRef Clip(const char* name, const std::string& path, engine::AnimatedProperty
 
 engine::RectTransform* Rect(const char* name, engine::Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
                             glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-    auto* object = engine::GameObject::Create(name, parent);
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->SetAnchorMin(anchorMin);
-    rect->SetAnchorMax(anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
+    return engine::RectTransform::Create(name, parent, anchorMin, anchorMax, pivot, position, size);
 }
 
 engine::RectTransform* FullRect(const char* name, engine::Transform* parent) {

@@ -42,13 +42,7 @@ constexpr engine::Color LOCK_COLOR{0.55f, 0.58f, 0.66f, 0.9f};
 
 engine::RectTransform* Rect(const char* name, engine::Transform& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
                             glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-    auto* rect = engine::GameObject::Create(name, &parent)->AddComponent<engine::RectTransform>();
-    rect->SetAnchorMin(anchorMin);
-    rect->SetAnchorMax(anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
+    return engine::RectTransform::Create(name, &parent, anchorMin, anchorMax, pivot, position, size);
 }
 
 // A rectangle spanning its anchors, `low` and `high` in from their lower-left and upper-right corners.

@@ -8,6 +8,17 @@
 
 namespace engine {
 
+RectTransform* RectTransform::Create(const std::string& name, Transform* parent, glm::vec2 anchorMin,
+                                     glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+    auto* rect = GameObject::Create(name, parent)->AddComponent<RectTransform>();
+    rect->SetAnchorMin(anchorMin);
+    rect->SetAnchorMax(anchorMax);
+    rect->SetPivot(pivot);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
 void RectTransform::SetAnchorMin(const glm::vec2& anchor) {
     if (anchor == anchorMin_) return;
     AdoptTransformMoves();

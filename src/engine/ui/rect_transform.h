@@ -2,6 +2,7 @@
 #include <array>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 
 #include "engine/base/rect.h"
 #include "engine/scene/component.h"
@@ -19,6 +20,11 @@ namespace engine {
 // counts as a zero rectangle at its origin, so anchoredPosition is the local position.
 class RectTransform final : public Component {
 public:
+    // A new UI element `name` under `parent` with its rectangle set: anchors, pivot, anchored
+    // position, size.
+    static RectTransform* Create(const std::string& name, Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                                 glm::vec2 pivot, glm::vec2 position, glm::vec2 size);
+
     glm::vec2 AnchorMin() const { return anchorMin_; }
     void SetAnchorMin(const glm::vec2& anchor);
     glm::vec2 AnchorMax() const { return anchorMax_; }

@@ -10,14 +10,7 @@
 // A UI element with its rectangle set: anchors, pivot, anchored position, size.
 inline engine::RectTransform* AddRect(const std::string& name, engine::Transform* parent, glm::vec2 anchorMin,
                                       glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-    auto* object = engine::GameObject::Create(name, parent);
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    rect->SetAnchorMin(anchorMin);
-    rect->SetAnchorMax(anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
+    return engine::RectTransform::Create(name, parent, anchorMin, anchorMax, pivot, position, size);
 }
 
 // An image covering x, y, width, height of its parent, measured from the parent's lower-left
