@@ -47,8 +47,20 @@ protected:
     engine::Routine Play(bool showing, float initialDelay, float elementDelay, ElementTween startElement,
                          AnimationCallback callback);
 
-    // The timings every kind reads from its content file: initialDelay, elementDelay, showEasing
-    // and hideEasing (both optional), each time 0 seconds or more.
+    // A kind's timings from its content file: initialDelay, elementDelay and its duration per
+    // button (`durationKey`), each 0 seconds or more, and the optional showEasing and hideEasing.
+    template <class Kind>
+    static std::shared_ptr<Kind> ReadTimings(const engine::ContentNode& content, float Kind::*duration,
+                                             const char* durationKey) {
+        auto animation = std::make_shared<Kind>();
+        animation->initialDelay = ReadTime(content, "initialDelay");
+        animation->elementDelay = ReadTime(content, "elementDelay");
+        animation.get()->*duration = ReadTime(content, durationKey);
+        ReadEasings(content, animation->showEasing, animation->hideEasing);
+        return animation;
+    }
+
+private:
     static float ReadTime(const engine::ContentNode& content, const char* key);
     static void ReadEasings(const engine::ContentNode& content, Ease::Type& showEasing, Ease::Type& hideEasing);
 };

@@ -45,12 +45,7 @@ engine::Routine SettingsFadeAnimation::Hide(AnimationCallback callback) {
 }
 
 std::shared_ptr<SettingsFadeAnimation> SettingsFadeAnimation::FromContent(const engine::ContentNode& content) {
-    auto animation = std::make_shared<SettingsFadeAnimation>();
-    animation->initialDelay = ReadTime(content, "initialDelay");
-    animation->elementDelay = ReadTime(content, "elementDelay");
-    animation->elementFadeDuration = ReadTime(content, "elementFadeDuration");
-    ReadEasings(content, animation->showEasing, animation->hideEasing);
-    return animation;
+    return ReadTimings(content, &SettingsFadeAnimation::elementFadeDuration, "elementFadeDuration");
 }
 
 }  // namespace Velnora

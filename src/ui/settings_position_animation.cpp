@@ -36,13 +36,10 @@ engine::Routine SettingsPositionAnimation::Hide(AnimationCallback callback) {
 }
 
 std::shared_ptr<SettingsPositionAnimation> SettingsPositionAnimation::FromContent(const engine::ContentNode& content) {
-    auto animation = std::make_shared<SettingsPositionAnimation>();
-    animation->initialDelay = ReadTime(content, "initialDelay");
-    animation->elementDelay = ReadTime(content, "elementDelay");
-    animation->elementMovementDuration = ReadTime(content, "elementMovementDuration");
+    auto animation =
+        ReadTimings(content, &SettingsPositionAnimation::elementMovementDuration, "elementMovementDuration");
     animation->offsetPosition = content.Get<float>("offsetPosition");
     if (!std::isfinite(animation->offsetPosition)) content.Fail("offsetPosition", "must be a finite distance");
-    ReadEasings(content, animation->showEasing, animation->hideEasing);
     return animation;
 }
 

@@ -29,12 +29,7 @@ engine::Routine SettingsScaleAnimation::Hide(AnimationCallback callback) {
 }
 
 std::shared_ptr<SettingsScaleAnimation> SettingsScaleAnimation::FromContent(const engine::ContentNode& content) {
-    auto animation = std::make_shared<SettingsScaleAnimation>();
-    animation->initialDelay = ReadTime(content, "initialDelay");
-    animation->elementDelay = ReadTime(content, "elementDelay");
-    animation->elementMovementDuration = ReadTime(content, "elementMovementDuration");
-    ReadEasings(content, animation->showEasing, animation->hideEasing);
-    return animation;
+    return ReadTimings(content, &SettingsScaleAnimation::elementMovementDuration, "elementMovementDuration");
 }
 
 }  // namespace Velnora
