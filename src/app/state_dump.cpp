@@ -28,6 +28,8 @@
 #include "store/store_item_ui.h"
 #include "store/store_page.h"
 #include "store/store_ui_controller.h"
+#include "ui/settings_button_base.h"
+#include "ui/settings_panel.h"
 
 using nlohmann::json;
 
@@ -191,6 +193,30 @@ json AchievementsScreenState(engine::Engine& engine) {
     return {{"open", open}, {"rows", std::move(rows)}};
 }
 
+// The settings column: unfolded or moving, and each option in the panel's order, shown or not,
+// whether it applies, and the picture it shows (null for a missing button).
+json SettingsPanelState() {
+    const Velnora::SettingsPanel* panel = Velnora::SettingsPanel::Instance();
+    if (!panel) return nullptr;
+    json buttons = json::array();
+    for (const auto& info : panel->SettingsButtonsInfo()) {
+        const Velnora::SettingsButtonBase* button = info.SettingsButton();
+        if (!button) {
+            buttons.push_back(nullptr);
+            continue;
+        }
+        const auto* image = button->GetComponent<engine::Image>();
+        buttons.push_back({{"name", button->Name()},
+                           {"shown", button->GetGameObject().ActiveInHierarchy()},
+                           {"active", button->IsActive()},
+                           {"sprite", image ? json(image->SpriteName()) : json(nullptr)}});
+    }
+    return {{"unfolded", panel->IsActiveSettingsButton()},
+            {"animating", panel->isAnimationActive},
+            {"panelActive", Velnora::SettingsPanel::IsPanelActive()},
+            {"buttons", std::move(buttons)}};
+}
+
 json LastLogLines() {
     auto lines = engine::Log::Lines();
     json out = json::array();
@@ -230,6 +256,7 @@ json CaptureState(engine::Engine& engine) {
     state["store"] = Store();
     state["storeScreen"] = StoreScreen();
     state["achievementsScreen"] = AchievementsScreenState(engine);
+    state["settingsPanel"] = SettingsPanelState();
     state["log"] = LastLogLines();
     return state;
 }

@@ -6,6 +6,6 @@
 
 // Everything a tester or a tool can observe of a running game, as JSON: frame and time, the game
 // flow's values, the level on the field, camera, environment, HUD and panels, tutorial, the store
-// record and the last log lines.
+// record, the settings column and the last log lines.
 nlohmann::json CaptureState(engine::Engine& engine);
 void WriteStateDump(const std::filesystem::path& file, engine::Engine& engine);

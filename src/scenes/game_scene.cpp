@@ -34,6 +34,7 @@
 #include "store/store_animation_config.h"
 #include "store/store_controller.h"
 #include "store/store_database.h"
+#include "ui/settings_panel_config.h"
 
 namespace {
 
@@ -109,7 +110,8 @@ void GameScene::RegisterTemplates(Velnora::ContentLibrary& library, const Velnor
     library.RegisterTemplate(CoinTemplates::Coin());
     engine::TemplateRef picture = CoinTemplates::CoinPicture();
     library.RegisterTemplate(picture);
-    library.RegisterTemplate(UiTemplates::Screen(picture));
+    library.RegisterTemplate(
+        UiTemplates::Screen(picture, library.LoadAsset<Velnora::SettingsPanelConfig>(SETTINGS_PANEL_FILE)));
     library.RegisterTemplate(UiTemplates::TutorialCanvas());
     engine::TemplateRef item = StoreTemplates::Item(), page = StoreTemplates::Page(), dot = StoreTemplates::PageDot();
     for (const engine::TemplateRef& part : {item, page, dot}) library.RegisterTemplate(part);

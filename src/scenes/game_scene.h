@@ -17,6 +17,7 @@ public:
     static constexpr const char* TUTORIAL_FILE = "tutorial.json";
     static constexpr const char* STORE_DATABASE_FILE = "store_database.json";
     static constexpr const char* STORE_ANIMATION_FILE = "store_animation_config.json";
+    static constexpr const char* SETTINGS_PANEL_FILE = "settings_panel.json";
     // The camera looks down on the lot at this pitch (degrees below the horizon).
     static constexpr float CAMERA_PITCH = 60.0f;
 

@@ -141,6 +141,13 @@ Shape PodiumGlyph(Grid g) {
 
 Shape TickGlyph(Grid g) { return Shape::Polyline({g(29, 52), g(44, 66), g(71, 37)}, g.L(7)); }
 
+// A shield with a tick cut out of it: the player's choice about personalised ads.
+Shape ShieldGlyph(Grid g) {
+    const Shape shield =
+        Shape::Polygon({g(50, 18), g(73, 27), g(71, 52), g(50, 80), g(29, 52), g(27, 27)}).Grown(g.L(2.5f));
+    return shield - Shape::Polyline({g(38, 49), g(47, 58), g(63, 40)}, g.L(4.5f));
+}
+
 Shape CrossGlyph(Grid g) {
     return Shape::Capsule(g(34, 34), g(66, 66), g.L(7)) | Shape::Capsule(g(66, 34), g(34, 66), g.L(7));
 }
@@ -409,6 +416,7 @@ const std::vector<Entry>& Entries() {
              UiSprites::DrawLock(p, s, {50, 50}, 100);
          }},
         OnBadge("ui/check", &UiSpriteStyle::green, TickGlyph),
+        OnBadge("ui/consent", &UiSpriteStyle::green, ShieldGlyph),
         OnBadge("ui/close", &UiSpriteStyle::red, CrossGlyph),
         {"ui/arrow", Frame::Icon,
          [](SpritePainter& p, const UiSpriteStyle& s) { StandaloneGlyph(p, s, ArrowGlyph({}), s.glyph); }},

@@ -15,7 +15,9 @@
 #include "presentation/currency_cloud_controller.h"
 #include "presentation/game_ui_controller.h"
 #include "presentation/ui_controller.h"
+#include "scenes/settings_templates.h"
 #include "scenes/template_kit.h"
+#include "ui/settings_panel_config.h"
 
 namespace {
 
@@ -30,7 +32,8 @@ constexpr int HUD_SORTING_ORDER = 10;
 constexpr int TUTORIAL_SORTING_ORDER = 20;
 constexpr int FADE_SORTING_ORDER = 100;
 
-void BuildHud(engine::GameObject& hudObject, engine::TemplateRef coinPicture, Velnora::CurrencyCloudController& cloud) {
+void BuildHud(engine::GameObject& hudObject, engine::TemplateRef coinPicture, Velnora::CurrencyCloudController& cloud,
+              const Velnora::SettingsPanelConfig& settings) {
     auto* hud = hudObject.AddComponent<GameUIController>();
     hud->mainCanvas = OverlayCanvas(hudObject, HUD_SORTING_ORDER);
     hud->mainCanvasScaler = Scaler(hudObject);
@@ -73,6 +76,7 @@ void BuildHud(engine::GameObject& hudObject, engine::TemplateRef coinPicture, Ve
         "0", 56, engine::TextAnchor::MiddleRight);
     Button(Rect("StoreButton", safe, {0, 1}, {0, 1}, {0, 1}, {40, -50}, {130, 130}), "ui/store", "",
            [hud] { hud->ShopButton(); });
+    SettingsTemplates::Build(safe, settings);
     // The replay and skip buttons wait off screen until the game slides them in; the HUD wires
     // their clicks itself.
     hud->replayButton =
@@ -107,12 +111,13 @@ void BuildHud(engine::GameObject& hudObject, engine::TemplateRef coinPicture, Ve
 
 }  // namespace
 
-engine::TemplateRef UiTemplates::Screen(engine::TemplateRef coinPicture) {
-    return engine::MakeTemplate(SCREEN_NAME, [coinPicture](engine::GameObject& root) {
+engine::TemplateRef UiTemplates::Screen(engine::TemplateRef coinPicture,
+                                        std::shared_ptr<const Velnora::SettingsPanelConfig> settings) {
+    return engine::MakeTemplate(SCREEN_NAME, [coinPicture, settings](engine::GameObject& root) {
         auto* ui = root.AddComponent<UIController>();
         auto* cloud = root.AddComponent<Velnora::CurrencyCloudController>();
         auto* hudObject = engine::GameObject::Create("HUD", &root.GetTransform());
-        BuildHud(*hudObject, coinPicture, *cloud);
+        BuildHud(*hudObject, coinPicture, *cloud, *settings);
         ui->gameUI = hudObject->GetComponent<GameUIController>();
 
         // The curtain over everything, black while a level is swapped behind it.

@@ -1,6 +1,12 @@
 #pragma once
+#include <memory>
+
 #include "engine/scene/template.h"
 #include "scenes/template_kit.h"
+
+namespace Velnora {
+class SettingsPanelConfig;
+}
 
 // The screen-space layer of the game scene.
 class UiTemplates {
@@ -16,9 +22,10 @@ public:
     // The UI root: UIController with the black fade curtain on top of everything, and the HUD
     // (GameUIController) whose panel starts with the full-screen invisible touch surface
     // (UITouchHandler) behind the level label, coin counter, store, replay and skip buttons and
-    // the developer panel. The root also carries the currency cloud that flies coin pictures
-    // into the coin counter.
-    static engine::TemplateRef Screen(engine::TemplateRef coinPicture);
+    // the developer panel, with the settings corner of `settings` under the coin counter. The
+    // root also carries the currency cloud that flies coin pictures into the coin counter.
+    static engine::TemplateRef Screen(engine::TemplateRef coinPicture,
+                                      std::shared_ptr<const Velnora::SettingsPanelConfig> settings);
     // The canvas of the tutorial's hand pointer; disabled until a tutorial runs.
     static engine::TemplateRef TutorialCanvas();
 };

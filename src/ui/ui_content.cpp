@@ -12,6 +12,10 @@
 #include "engine/ui/text.h"
 #include "ui/floating_message.h"
 #include "ui/floating_message_init_module.h"
+#include "ui/settings_fade_animation.h"
+#include "ui/settings_panel_config.h"
+#include "ui/settings_position_animation.h"
+#include "ui/settings_scale_animation.h"
 
 namespace Velnora {
 namespace {
@@ -67,6 +71,18 @@ void RegisterUiContent(ContentLibrary& library) {
         module->moduleName = entry.Get<std::string>("moduleName", module->moduleName);
         module->canvas = lib.FindTemplate(entry.Child("canvas"));
         return std::unique_ptr<InitModule>(std::move(module));
+    });
+    library.RegisterAssetKind(SettingsFadeAnimation::KIND, [](const engine::ContentNode& content, ContentLibrary&) {
+        return SettingsFadeAnimation::FromContent(content);
+    });
+    library.RegisterAssetKind(SettingsPositionAnimation::KIND, [](const engine::ContentNode& content, ContentLibrary&) {
+        return SettingsPositionAnimation::FromContent(content);
+    });
+    library.RegisterAssetKind(SettingsScaleAnimation::KIND, [](const engine::ContentNode& content, ContentLibrary&) {
+        return SettingsScaleAnimation::FromContent(content);
+    });
+    library.RegisterAssetKind(SettingsPanelConfig::KIND, [](const engine::ContentNode& content, ContentLibrary& lib) {
+        return SettingsPanelConfig::FromContent(content, lib);
     });
 }
 

@@ -9,7 +9,8 @@ inline constexpr const char* FLOATING_MESSAGE_CANVAS_TEMPLATE = "FloatingMessage
 
 // Teaches the content library the UI controls' module kind and templates:
 //   {"type": "FloatingMessageInitModule", "canvas": "FloatingMessageCanvas"}
-// and the template FLOATING_MESSAGE_CANVAS_TEMPLATE, the toast overlay built in code.
+// the template FLOATING_MESSAGE_CANVAS_TEMPLATE, the toast overlay built in code, and the asset
+// kinds of the settings column: SettingsPanelConfig and its three animations.
 void RegisterUiContent(ContentLibrary& library);
 
 }  // namespace Velnora

@@ -106,6 +106,8 @@ void Application::SetBackKeyPressed(bool pressed) {
 
 void Application::SetBackKeyTaker(std::function<void()> taker) { run.backKeyTaker = std::move(taker); }
 
+bool Application::IsWebAddress(std::string_view url) { return engine::IsWebAddress(url); }
+
 bool Application::OpenURL(const std::string& url) {
     if (!IsWebAddress(url)) {
         Log::Warning("OpenURL: only http and https addresses are opened, not \"" + Printable(url) + "\"");

@@ -1,0 +1,18 @@
+#include "ui/settings_gdpr_button.h"
+
+#include "ads/ads_data.h"
+#include "ads/ads_manager.h"
+
+namespace Velnora {
+
+bool SettingsGDPRButton::IsActive() const {
+    const AdsData* settings = AdsManager::Settings();
+    return settings && settings->isGDPREnabled;
+}
+
+void SettingsGDPRButton::OnClick() {
+    // TODO(merge): the consent window comes with ads/gdpr_panel.h: GDPRPanel::OpenWindow();
+    PlayButtonSound();
+}
+
+}  // namespace Velnora
