@@ -24,6 +24,7 @@
 #include "presentation/environment_controller.h"
 #include "presentation/tutorial_controller.h"
 #include "services/achievements_screen.h"
+#include "services/leaderboard_screen.h"
 #include "store/store_controller.h"
 #include "store/store_item_ui.h"
 #include "store/store_page.h"
@@ -191,6 +192,16 @@ json AchievementsScreenState(engine::Engine& engine) {
     return {{"open", open}, {"rows", std::move(rows)}};
 }
 
+// The game services' leaderboard screen: whether it is up, the board and the rows it shows while it is.
+json LeaderboardScreenState(engine::Engine& engine) {
+    const LeaderboardScreen* screen = engine.FindObjectOfType<LeaderboardScreen>(true);
+    const bool open = screen && screen->IsOpen();
+    json rows = json::array();
+    if (open && screen->PlayerScore())
+        rows.push_back({{"rank", 1}, {"player", LeaderboardScreen::PLAYER_NAME}, {"score", *screen->PlayerScore()}});
+    return {{"open", open}, {"board", open ? screen->Board() : ""}, {"rows", std::move(rows)}};
+}
+
 json LastLogLines() {
     auto lines = engine::Log::Lines();
     json out = json::array();
@@ -230,6 +241,7 @@ json CaptureState(engine::Engine& engine) {
     state["store"] = Store();
     state["storeScreen"] = StoreScreen();
     state["achievementsScreen"] = AchievementsScreenState(engine);
+    state["leaderboardScreen"] = LeaderboardScreenState(engine);
     state["log"] = LastLogLines();
     return state;
 }
