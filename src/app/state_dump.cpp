@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "ads/ads_manager.h"
+#include "ads/gdpr_panel.h"
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
 #include "engine/render/camera.h"
@@ -202,6 +204,12 @@ json LeaderboardScreenState(engine::Engine& engine) {
     return {{"open", open}, {"board", open ? screen->Board() : ""}, {"rows", std::move(rows)}};
 }
 
+// The ads consent window: whether it is up, and the choice stored (null before the first).
+json ConsentWindowState() {
+    return {{"open", GDPRPanel::IsPanelOpened()},
+            {"choice", AdsManager::IsGDPRStateExist() ? json(AdsManager::GetGDPRState()) : json(nullptr)}};
+}
+
 json LastLogLines() {
     auto lines = engine::Log::Lines();
     json out = json::array();
@@ -242,6 +250,7 @@ json CaptureState(engine::Engine& engine) {
     state["storeScreen"] = StoreScreen();
     state["achievementsScreen"] = AchievementsScreenState(engine);
     state["leaderboardScreen"] = LeaderboardScreenState(engine);
+    state["consentWindow"] = ConsentWindowState();
     state["log"] = LastLogLines();
     return state;
 }

@@ -79,7 +79,7 @@ std::vector<AchievementRow> DefinedAchievements() {
 // The leaderboards the game defines, by the names the game-services console gives them; another
 // board shows under its identifier.
 std::string LeaderboardTitle(const std::string& leaderboardId) {
-    return leaderboardId == PlayGamesController::LEADERBOARD_ID ? "Level reached" : leaderboardId;
+    return leaderboardId == PlayGamesController::LEADERBOARD_ID ? "Levels completed" : leaderboardId;
 }
 
 }  // namespace

@@ -33,9 +33,9 @@ TEST(LeaderboardScreen, ShowsTheAccountsBestScoreTakesNoTouchOfTheGameAndClosesO
     EXPECT_TRUE(engine::Log::Contains("Showing leaderboard"));
     ASSERT_NE(Screen(phone), nullptr);
     EXPECT_TRUE(Screen(phone)->IsOpen());
-    EXPECT_EQ(Screen(phone)->Board(), "Level reached");
+    EXPECT_EQ(Screen(phone)->Board(), "Levels completed");
     EXPECT_EQ(Screen(phone)->PlayerScore(), std::optional<std::int64_t>(12));
-    EXPECT_EQ(Phone::Shown(*Screen(phone), "BoardText"), "Level reached");
+    EXPECT_EQ(Phone::Shown(*Screen(phone), "BoardText"), "Levels completed");
     EXPECT_EQ(ShownRow(phone), "1 You 12");
     EXPECT_EQ(Phone::Shown(*Screen(phone), "EmptyNote"), "");
 

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -50,6 +51,9 @@ public:
     // (the address is handed over as it is, never to a shell); without one (headless) the address
     // is only recorded. Returns whether the address was handed over and opened.
     static bool OpenURL(const std::string& url);
+    // Whether OpenURL takes `url`: an http or https address with a host and nothing in it that a
+    // browser would not take as part of one (spaces, control characters).
+    static bool IsWebAddress(std::string_view url);
     // The last address OpenURL handed over, empty if none.
     static const std::string& LastOpenedUrl();
     // Installed once by the platform backend; it outlives engines (nullptr removes it).
