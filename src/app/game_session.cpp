@@ -36,8 +36,9 @@ GameSession::GameSession(const Options& options) {
     GameUIController::devPanelEnabled = options.devPanel;
 
     library_ = std::make_unique<Velnora::ContentLibrary>();
-    boot_ = std::make_unique<GameBoot>(*engine_, *library_);
-    if (options.askConsent) RequireAdsConsent(*library_);
+    std::function<void(Velnora::ContentLibrary&)> adjust;
+    if (options.askConsent) adjust = RequireAdsConsent;
+    boot_ = std::make_unique<GameBoot>(*engine_, *library_, adjust);
 }
 
 GameSession::~GameSession() {
