@@ -137,6 +137,22 @@ json Ui(engine::Engine& engine) {
     return ui;
 }
 
+// The game services' leaderboard screen: whether it is up, the board and the rows it shows while it is.
+json LeaderboardScreenState(engine::Engine& engine) {
+    const LeaderboardScreen* screen = engine.FindObjectOfType<LeaderboardScreen>(true);
+    const bool open = screen && screen->IsOpen();
+    json rows = json::array();
+    if (open && screen->PlayerScore())
+        rows.push_back({{"rank", 1}, {"player", LeaderboardScreen::PLAYER_NAME}, {"score", *screen->PlayerScore()}});
+    return {{"open", open}, {"board", open ? screen->Board() : ""}, {"rows", std::move(rows)}};
+}
+
+// The ads consent window: whether it is up, and the choice stored (null before the first).
+json ConsentWindowState() {
+    return {{"open", GDPRPanel::IsPanelOpened()},
+            {"choice", AdsManager::IsGDPRStateExist() ? json(AdsManager::GetGDPRState()) : json(nullptr)}};
+}
+
 json Store() {
     if (!StoreController::IsInitialized()) return nullptr;
     const StoreSaveData& saved = StoreController::SavedData();
@@ -194,22 +210,6 @@ json AchievementsScreenState(engine::Engine& engine) {
     return {{"open", open}, {"rows", std::move(rows)}};
 }
 
-// The game services' leaderboard screen: whether it is up, the board and the rows it shows while it is.
-json LeaderboardScreenState(engine::Engine& engine) {
-    const LeaderboardScreen* screen = engine.FindObjectOfType<LeaderboardScreen>(true);
-    const bool open = screen && screen->IsOpen();
-    json rows = json::array();
-    if (open && screen->PlayerScore())
-        rows.push_back({{"rank", 1}, {"player", LeaderboardScreen::PLAYER_NAME}, {"score", *screen->PlayerScore()}});
-    return {{"open", open}, {"board", open ? screen->Board() : ""}, {"rows", std::move(rows)}};
-}
-
-// The ads consent window: whether it is up, and the choice stored (null before the first).
-json ConsentWindowState() {
-    return {{"open", GDPRPanel::IsPanelOpened()},
-            {"choice", AdsManager::IsGDPRStateExist() ? json(AdsManager::GetGDPRState()) : json(nullptr)}};
-}
-
 json LastLogLines() {
     auto lines = engine::Log::Lines();
     json out = json::array();
@@ -246,11 +246,11 @@ json CaptureState(engine::Engine& engine) {
     state["ui"] = Ui(engine);
     state["tutorial"] = {{"Active", TutorialController::Active()},
                          {"CurrentStepId", TutorialController::CurrentStepId()}};
+    state["leaderboardScreen"] = LeaderboardScreenState(engine);
+    state["consentWindow"] = ConsentWindowState();
     state["store"] = Store();
     state["storeScreen"] = StoreScreen();
     state["achievementsScreen"] = AchievementsScreenState(engine);
-    state["leaderboardScreen"] = LeaderboardScreenState(engine);
-    state["consentWindow"] = ConsentWindowState();
     state["log"] = LastLogLines();
     return state;
 }

@@ -9,6 +9,7 @@
 #include "ads/ads_test_support.h"
 #include "engine/platform/application.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/rect_transform.h"
 #include "scenes/consent_template.h"
 
@@ -148,6 +149,29 @@ TEST_F(ConsentWindow, ReopenedItTakesANewChoice) {
     GDPRPanel::CloseWindow();
     EXPECT_FALSE(GDPRPanel::IsPanelOpened());
     EXPECT_EQ(StoredChoice(), 0);
+}
+
+// Whatever the phone, the dialog lies whole inside the safe area, below a notch.
+TEST_F(ConsentWindow, TheDialogStaysInsideTheSafeArea) {
+    struct Case {
+        int width, height, notch;
+    };
+    for (const Case& c : {Case{1080, 1920, 0}, Case{1080, 1920, 200}, Case{540, 960, 100}, Case{1080, 2400, 150},
+                          Case{1080, 1600, 150}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " notch " + std::to_string(c.notch));
+        Restart();
+        engine::Screen::SetSize(c.width, c.height);
+        engine::Screen::SetTopInset(c.notch);
+        Start(true);
+        engine::GameObject* dialog = game->Find("Dialog");
+        ASSERT_NE(dialog, nullptr);
+        const engine::Rect rect = dialog->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(rect.x, 0.0f);
+        EXPECT_GE(rect.y, 0.0f);
+        EXPECT_LE(rect.x + rect.width, static_cast<float>(c.width));
+        EXPECT_LE(rect.y + rect.height, static_cast<float>(c.height - c.notch));
+        engine::Screen::SetTopInset(0);
+    }
 }
 
 TEST_F(ConsentWindow, WithoutAWindowOpeningAndClosingDoNothing) {

@@ -48,6 +48,16 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+// An http or https address with a host and nothing in it that a browser would not take as part
+// of one (spaces, control characters).
+bool IsWebAddress(std::string_view url) {
+    std::size_t scheme = StartsWithNoCase(url, "https://") ? 8 : StartsWithNoCase(url, "http://") ? 7 : 0;
+    if (scheme == 0 || url.size() == scheme || url[scheme] == '/') return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
 // The address as it may appear in the log: control characters shown as '?'.
 std::string Printable(std::string_view text) {
     std::string shown(text.substr(0, 200));
@@ -56,14 +66,6 @@ std::string Printable(std::string_view text) {
     return shown;
 }
 }  // namespace
-
-bool Application::IsWebAddress(std::string_view url) {
-    std::size_t scheme = StartsWithNoCase(url, "https://") ? 8 : StartsWithNoCase(url, "http://") ? 7 : 0;
-    if (scheme == 0 || url.size() == scheme || url[scheme] == '/') return false;
-    for (char c : url)
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
-    return true;
-}
 
 int Application::TargetFrameRate() { return run.targetFrameRate; }
 void Application::SetTargetFrameRate(int framesPerSecond) { run.targetFrameRate = framesPerSecond; }
@@ -103,6 +105,8 @@ void Application::SetBackKeyPressed(bool pressed) {
 }
 
 void Application::SetBackKeyTaker(std::function<void()> taker) { run.backKeyTaker = std::move(taker); }
+
+bool Application::IsWebAddress(std::string_view url) { return engine::IsWebAddress(url); }
 
 bool Application::OpenURL(const std::string& url) {
     if (!IsWebAddress(url)) {

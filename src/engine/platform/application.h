@@ -51,8 +51,8 @@ public:
     // (the address is handed over as it is, never to a shell); without one (headless) the address
     // is only recorded. Returns whether the address was handed over and opened.
     static bool OpenURL(const std::string& url);
-    // Whether OpenURL takes `url`: an http or https address with a host and nothing in it that a
-    // browser would not take as part of one (spaces, control characters).
+    // Whether OpenURL would hand `url` over: http:// or https://, a host, no spaces or control
+    // characters.
     static bool IsWebAddress(std::string_view url);
     // The last address OpenURL handed over, empty if none.
     static const std::string& LastOpenedUrl();
