@@ -1,5 +1,6 @@
 #include "ads/ads_data.h"
 
+#include "engine/platform/application.h"
 #include "engine/platform/content.h"
 
 namespace {
@@ -17,6 +18,16 @@ BannerPosition ReadBannerPosition(const engine::ContentNode& container) {
     if (name == "Bottom") return BannerPosition::Bottom;
     if (name == "Top") return BannerPosition::Top;
     container.Fail("bannerPosition", "must be Bottom or Top");
+}
+
+// A link the consent window opens: an http or https address, needed while the window is shown.
+std::string ReadLink(const engine::ContentNode& content, std::string_view key, bool needed) {
+    std::string link = content.Get<std::string>(key, "");
+    if (link.empty() && needed)
+        content.Fail(key, "is needed when isGDPREnabled is true: the consent window links to it");
+    if (!link.empty() && !engine::Application::IsWebAddress(link))
+        content.Fail(key, "must be an http or https address");
+    return link;
 }
 
 }  // namespace
@@ -38,7 +49,7 @@ std::shared_ptr<AdsData> AdsData::FromContent(const engine::ContentNode& content
     if (!(data->interstitialShowingDelay >= 0.0f)) content.Fail("interstitialShowingDelay", "cannot be negative");
     data->isGDPREnabled = content.Get<bool>("isGDPREnabled", false);
     data->isIDFAEnabled = content.Get<bool>("isIDFAEnabled", false);
-    data->privacyLink = content.Get<std::string>("privacyLink", "");
-    data->termsOfUseLink = content.Get<std::string>("termsOfUseLink", "");
+    data->privacyLink = ReadLink(content, "privacyLink", data->isGDPREnabled);
+    data->termsOfUseLink = ReadLink(content, "termsOfUseLink", data->isGDPREnabled);
     return data;
 }

@@ -38,6 +38,7 @@ public:
     //    "rewardedVideoType": "Dummy", "dummyContainer": {"bannerPosition": "Bottom"},
     //    "systemLogs": false, "interstitialShowingDelay": 30, "isGDPREnabled": false,
     //    "isIDFAEnabled": false, "privacyLink": "https://...", "termsOfUseLink": "https://..."}
-    // Networks are named as in AdvertisingModules. Throws engine::ContentError naming the field.
+    // Networks are named as in AdvertisingModules; the links are http or https addresses, both
+    // needed when isGDPREnabled is true. Throws engine::ContentError naming the field.
     static std::shared_ptr<AdsData> FromContent(const engine::ContentNode& content);
 };

@@ -2,7 +2,9 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
+#include <variant>
 #include <vector>
 
 #include "ads/ad_event_executor.h"
@@ -88,6 +90,18 @@ bool WaitsForNetwork(AdvertisingModules module) {
     return AdsManager::IsModuleActive(module) && !AdsManager::IsModuleInititalized(module);
 }
 
+// A stored consent other than the 0 or 1 SetGDPR writes is no choice the player made: it is
+// dropped, so the player is asked again.
+void DropDamagedConsent() {
+    std::optional<engine::PrefsStore::Value> entry = engine::Prefs::GetEntry(AdsManager::GDPR_PREFS_KEY);
+    if (!entry) return;
+    const int* value = std::get_if<int>(&*entry);
+    if (value && (*value == 0 || *value == 1)) return;
+    engine::Log::Warning(std::string("[AdsManager]: Ignoring the stored ") + AdsManager::GDPR_PREFS_KEY +
+                         ", which is not 0 or 1: consent will be asked again");
+    engine::Prefs::DeleteKey(AdsManager::GDPR_PREFS_KEY);
+}
+
 engine::Routine FirstLoadRoutine() {
     co_await engine::WaitSeconds{1.0f};
     while (!AdsManager::LoadFirstAds()) {
@@ -155,6 +169,7 @@ void AdsManager::Init(const AdsManagerInitModule& module, bool loadOnStart) {
     // The store allows the banner 30 seconds after it starts and asks for it then.
     StoreController::SetShowBannerHook([] { ShowBanner(); });
 
+    DropDamagedConsent();
     if (!settings.isGDPREnabled || IsGDPRStateExist()) InitModules();
 
     if (loadOnStart) TryToLoadFirstAds();

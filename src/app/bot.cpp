@@ -15,6 +15,7 @@
 #include "gameplay/ui_touch_handler.h"
 #include "level/level.h"
 #include "presentation/tutorial_controller.h"
+#include "scenes/consent_template.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ void Bot::Play(const std::function<bool()>& done) {
 }
 
 bool Bot::Act() {
+    // The ads consent window waits for a choice before anything else: the bot accepts.
+    if (auto accept = driver_.ObjectScreenPoint(ConsentTemplate::ACCEPT_BUTTON_NAME)) return driver_.Tap(*accept);
     // An ad of the dummy network covers the screen: close it, as a player would; a shopping bot
     // watches the store's videos to their reward.
     if (shopper_)

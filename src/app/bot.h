@@ -12,11 +12,11 @@ namespace Velnora {
 class Level;
 }
 
-// Plays the game by itself: taps through the start and win screens and clears each level with the
-// solver's swipes, one at a time, following the tutorial's steps where a level has one. A swipe
-// that waits for a barrier is made just after the arm has opened (or shut); when the lot does not
-// look as planned after a swipe, it plans again from what stands there. Only pointer events reach
-// the game.
+// Plays the game by itself: accepts the ads consent when asked, taps through the start and win
+// screens and clears each level with the solver's swipes, one at a time, following the tutorial's
+// steps where a level has one. A swipe that waits for a barrier is made just after the arm has
+// opened (or shut); when the lot does not look as planned after a swipe, it plans again from what
+// stands there. Only pointer events reach the game.
 class Bot {
 public:
     explicit Bot(HeadlessDriver& driver) : driver_(driver) {}

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 namespace engine {
 class Engine;
@@ -13,8 +14,10 @@ class ContentLibrary;
 // tests boot the game through it too (BootGame in tests/test_support.h).
 class GameBoot {
 public:
-    // A content error is thrown from here. Both outlive the boot.
-    GameBoot(engine::Engine& engine, Velnora::ContentLibrary& library);
+    // A content error is thrown from here. Both outlive the boot. `adjust` may change the loaded
+    // content before the start-up scene uses it (a run's own switches).
+    GameBoot(engine::Engine& engine, Velnora::ContentLibrary& library,
+             const std::function<void(Velnora::ContentLibrary&)>& adjust = {});
 
     // Call after each frame: the first one is followed by the game scene.
     void FrameDone();

@@ -1,10 +1,25 @@
 #include "app/game_session.h"
 
+#include "ads/ads_manager_init_module.h"
+#include "core/project_init_settings.h"
 #include "engine/platform/files.h"
 #include "engine/platform/screen.h"
 #include "presentation/game_ui_controller.h"
+#include "scenes/startup_scene.h"
 #include "services/game_services.h"
 #include "services/local_game_services.h"
+
+namespace {
+
+// The ads settings of the start-up modules require consent from now on, for this session's library.
+void RequireAdsConsent(Velnora::ContentLibrary& library) {
+    auto init = library.LoadAsset<Velnora::ProjectInitSettings>(StartupScene::INIT_SETTINGS_FILE);
+    for (const auto& module : init->InitModules())
+        if (auto* ads = dynamic_cast<AdsManagerInitModule*>(module.get()); ads && ads->settings)
+            ads->settings->isGDPREnabled = true;
+}
+
+}  // namespace
 
 GameSession::GameSession(const Options& options) {
     engine::EngineConfig config;
@@ -21,7 +36,9 @@ GameSession::GameSession(const Options& options) {
     GameUIController::devPanelEnabled = options.devPanel;
 
     library_ = std::make_unique<Velnora::ContentLibrary>();
-    boot_ = std::make_unique<GameBoot>(*engine_, *library_);
+    std::function<void(Velnora::ContentLibrary&)> adjust;
+    if (options.askConsent) adjust = RequireAdsConsent;
+    boot_ = std::make_unique<GameBoot>(*engine_, *library_, adjust);
 }
 
 GameSession::~GameSession() {

@@ -27,6 +27,9 @@ public:
         int accountLatency = 1;         // frames the account takes to answer a request
         bool persistentPrefs = true;
         bool devPanel = false;  // show the HUD's developer panel (level jumps)
+        // Ask for the ads consent at the first start whatever the ads settings say, as where the
+        // law requires it (their isGDPREnabled).
+        bool askConsent = false;
         // Where sounds play; empty: silent (headless).
         std::function<std::unique_ptr<engine::AudioBackend>()> audioBackend;
     };

@@ -51,6 +51,7 @@ struct Options {
     std::string shots;
     int level = 0;  // 0: where the player's progress is
     bool devPanel = false;
+    bool askConsent = false;
 };
 
 // "WIDTHxHEIGHT" in pixels.
@@ -112,6 +113,7 @@ int Run(const Options& options) {
     session.devPanel = options.devPanel;
     session.accountLatency = options.accountLatency;
     session.notch = options.notch;
+    session.askConsent = options.askConsent;
 
     // A bad script stops the run before the game starts.
     std::vector<ScriptCommand> script;
@@ -195,6 +197,9 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_flag("--dev-panel", options.devPanel,
                  "Show the developer panel on the HUD: first, previous and next level, and a button to hide it");
+    app.add_flag("--ask-consent", options.askConsent,
+                 "Ask for the ads consent at the first start, as where the law requires it, whatever "
+                 "ads_settings.json says (its isGDPREnabled); the choice is kept in the data folder");
     app.get_option("--script")->excludes(app.get_option("--bot"));
     app.final_callback([&options] {
         if (!options.shots.empty() && !options.bot && options.script.empty())

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "ads/ads_manager.h"
+#include "ads/gdpr_panel.h"
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
 #include "engine/render/camera.h"
@@ -24,6 +26,7 @@
 #include "presentation/environment_controller.h"
 #include "presentation/tutorial_controller.h"
 #include "services/achievements_screen.h"
+#include "services/leaderboard_screen.h"
 #include "store/store_controller.h"
 #include "store/store_item_ui.h"
 #include "store/store_page.h"
@@ -134,6 +137,22 @@ json Ui(engine::Engine& engine) {
         if (!nested) AddUiElements(transform, canvas->GetGameObject().Name(), ui);
     }
     return ui;
+}
+
+// The game services' leaderboard screen: whether it is up, the board and the rows it shows while it is.
+json LeaderboardScreenState(engine::Engine& engine) {
+    const LeaderboardScreen* screen = engine.FindObjectOfType<LeaderboardScreen>(true);
+    const bool open = screen && screen->IsOpen();
+    json rows = json::array();
+    if (open && screen->PlayerScore())
+        rows.push_back({{"rank", 1}, {"player", LeaderboardScreen::PLAYER_NAME}, {"score", *screen->PlayerScore()}});
+    return {{"open", open}, {"board", open ? screen->Board() : ""}, {"rows", std::move(rows)}};
+}
+
+// The ads consent window: whether it is up, and the choice stored (null before the first).
+json ConsentWindowState() {
+    return {{"open", GDPRPanel::IsPanelOpened()},
+            {"choice", AdsManager::IsGDPRStateExist() ? json(AdsManager::GetGDPRState()) : json(nullptr)}};
 }
 
 json Store() {
@@ -253,6 +272,8 @@ json CaptureState(engine::Engine& engine) {
     state["ui"] = Ui(engine);
     state["tutorial"] = {{"Active", TutorialController::Active()},
                          {"CurrentStepId", TutorialController::CurrentStepId()}};
+    state["leaderboardScreen"] = LeaderboardScreenState(engine);
+    state["consentWindow"] = ConsentWindowState();
     state["store"] = Store();
     state["storeScreen"] = StoreScreen();
     state["achievementsScreen"] = AchievementsScreenState(engine);

@@ -23,6 +23,7 @@
 #include "presentation/tutorial_database.h"
 #include "scenes/car_templates.h"
 #include "scenes/coin_template.h"
+#include "scenes/consent_template.h"
 #include "scenes/environment_templates.h"
 #include "scenes/obstacle_templates.h"
 #include "scenes/skin_styles.h"
@@ -45,7 +46,7 @@ struct SceneAssets {
     std::shared_ptr<GameConfigurations> gameConfigurations;
     std::shared_ptr<TutorialDatabase> tutorialDatabase;
     std::shared_ptr<StoreDatabase> storeDatabase;
-    engine::TemplateRef coin, screen, tutorialCanvas, store;
+    engine::TemplateRef coin, screen, tutorialCanvas, store, consent;
 };
 
 template <class T>
@@ -73,6 +74,8 @@ void BuildScene(const SceneAssets& assets) {
 
     engine::Instantiate(assets.screen);
     engine::Instantiate(assets.store);
+    // Asks for the ads consent at the first start where the ads settings require it.
+    engine::Instantiate(assets.consent);
     engine::GameObject* tutorialCanvas = engine::Instantiate(assets.tutorialCanvas);
     auto* tutorial = Controller<TutorialController>("TutorialController");
     tutorial->database = assets.tutorialDatabase;
@@ -117,6 +120,7 @@ void GameScene::RegisterTemplates(Velnora::ContentLibrary& library, const Velnor
     for (const engine::TemplateRef& part : {item, page, dot}) library.RegisterTemplate(part);
     library.RegisterTemplate(
         StoreTemplates::Screen(library.LoadAsset<StoreAnimationConfig>(STORE_ANIMATION_FILE), item, page, dot));
+    library.RegisterTemplate(ConsentTemplate::Create());
 }
 
 engine::Scene GameScene::Create(Velnora::ContentLibrary& library) {
@@ -131,5 +135,6 @@ engine::Scene GameScene::Create(Velnora::ContentLibrary& library) {
     assets.screen = library.FindTemplate(UiTemplates::SCREEN_NAME);
     assets.tutorialCanvas = library.FindTemplate(UiTemplates::TUTORIAL_CANVAS_NAME);
     assets.store = library.FindTemplate(StoreTemplates::SCREEN_NAME);
+    assets.consent = library.FindTemplate(ConsentTemplate::NAME);
     return engine::Scene{SCENE_NAME, [assets] { BuildScene(assets); }};
 }

@@ -7,7 +7,8 @@ class LevelDatabase;
 }
 
 // The game scene: the main camera over the lot, the controllers of the game flow, the level, the
-// coins, the tutorial, the store, sound and game services, the screen UI and the pool manager.
+// coins, the tutorial, the store, sound and game services, the screen UI, the ads consent window
+// and the pool manager.
 // Loaded once the start-up initialiser has run (it persists across the load).
 class GameScene {
 public:
@@ -26,6 +27,6 @@ public:
     // scene's objects.
     static engine::Scene Create(Velnora::ContentLibrary& library);
     // The templates alone: every car, environment and obstacle template of every skin, the coins
-    // and the screen templates.
+    // and the screen templates (the consent window's among them).
     static void RegisterTemplates(Velnora::ContentLibrary& library, const Velnora::LevelDatabase& database);
 };

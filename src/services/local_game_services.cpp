@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <stdexcept>
 #include <system_error>
 
@@ -11,6 +12,8 @@
 #include "engine/scene/time.h"
 #include "services/achievements_screen.h"
 #include "services/game_services.h"
+#include "services/leaderboard_screen.h"
+#include "services/play_games_controller.h"
 #include "store/store_controller.h"
 
 namespace fs = std::filesystem;
@@ -73,6 +76,12 @@ std::vector<AchievementRow> DefinedAchievements() {
     return rows;
 }
 
+// The leaderboards the game defines, by the names the game-services console gives them; another
+// board shows under its identifier.
+std::string LeaderboardTitle(const std::string& leaderboardId) {
+    return leaderboardId == PlayGamesController::LEADERBOARD_ID ? "Levels completed" : leaderboardId;
+}
+
 }  // namespace
 
 LocalGameServices::LocalGameServices(fs::path accountFolder) : accountFolder_(std::move(accountFolder)) {
@@ -87,10 +96,12 @@ LocalGameServices::~LocalGameServices() {
         pump->services = nullptr;
         if (engine::Engine::HasCurrent()) engine::Destroy(&pump->GetGameObject());
     }
-    if (AchievementsScreen* screen = screen_.Get()) {
-        screen->Close();
-        if (engine::Engine::HasCurrent()) engine::Destroy(&screen->GetGameObject());
-    }
+    for (GameServicesScreen* screen :
+         std::initializer_list<GameServicesScreen*>{achievementsScreen_.Get(), leaderboardScreen_.Get()})
+        if (screen) {
+            screen->Close();
+            if (engine::Engine::HasCurrent()) engine::Destroy(&screen->GetGameObject());
+        }
 }
 
 void LocalGameServices::SetSignedIn(bool signedIn) {
@@ -198,7 +209,16 @@ void LocalGameServices::SubmitScore(std::int64_t score, const std::string& leade
 
 void LocalGameServices::ShowLeaderboard(const std::string& leaderboardId) {
     ++leaderboardShown_;
-    engine::Log::Info("[GameServices] Leaderboard screen asked for " + leaderboardId);
+    if (!signedIn_ || !engine::Engine::HasCurrent()) {
+        engine::Log::Info("[GameServices] The leaderboard screen needs a signed-in player");
+        return;
+    }
+    // The board as the account keeps it now; a score still on its way is not on it yet.
+    std::optional<std::int64_t> best;
+    if (IsValidName(leaderboardId)) best = ReadNumber(FileOf(LEADERBOARDS_FOLDER, leaderboardId));
+    if (!leaderboardScreen_) leaderboardScreen_ = LeaderboardScreen::Create();
+    leaderboardScreen_->Open(LeaderboardTitle(leaderboardId), best);
+    engine::Log::Info("[GameServices] Leaderboard screen shown");
 }
 
 void LocalGameServices::LoadScores(const std::string& leaderboardId, LeaderboardStart /*start*/, int rowCount,
@@ -255,8 +275,8 @@ void LocalGameServices::ShowAchievements() {
     for (AchievementRow& row : rows)
         row.unlocked =
             IsValidName(row.id) && ReadNumber(FileOf(ACHIEVEMENTS_FOLDER, row.id)).value_or(0) >= COMPLETED_PERCENT;
-    if (!screen_) screen_ = AchievementsScreen::Create();
-    screen_->Open(std::move(rows));
+    if (!achievementsScreen_) achievementsScreen_ = AchievementsScreen::Create();
+    achievementsScreen_->Open(std::move(rows));
     engine::Log::Info("[GameServices] Achievements screen shown");
 }
 

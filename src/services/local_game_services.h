@@ -14,6 +14,7 @@
 #include "services/game_services_sdk.h"
 
 class AchievementsScreen;
+class LeaderboardScreen;
 class LocalGameServicesPump;
 
 // The game-services account kept in a folder on this machine, standing in for the platform's
@@ -26,7 +27,9 @@ class LocalGameServicesPump;
 //
 // The achievements the game defines are the store's achievement table, in its order, each titled
 // after the product it belongs to; the achievements screen lists them with the account's progress
-// as it stands when the screen opens (see AchievementsScreen).
+// as it stands when the screen opens (see AchievementsScreen). The leaderboard screen shows the
+// account's best score on the board asked for, as it stands when the screen opens (see
+// LeaderboardScreen).
 //
 // Every request is served when its callback is due: by default on the next frame, always from the
 // engine's main loop (a pump object of its own), never inside the call. Without an account folder
@@ -132,5 +135,6 @@ private:
     int leaderboardShown_ = 0;
     int achievementsShown_ = 0;
     engine::Ref<LocalGameServicesPump> pump_;
-    engine::Ref<AchievementsScreen> screen_;
+    engine::Ref<AchievementsScreen> achievementsScreen_;
+    engine::Ref<LeaderboardScreen> leaderboardScreen_;
 };

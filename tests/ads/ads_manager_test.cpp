@@ -44,6 +44,14 @@ TEST_F(AdsTest, BadSettingsNameTheField) {
              Case{R"({"bannerType": "Dummy", "interstitialType": "Dummy", "rewardedVideoType": "Dummy",
                       "interstitialShowingDelay": 1, "dummyContainer": {"bannerPosition": "Left"}})",
                   "dummyContainer.bannerPosition"},
+             // The consent window opens its links in the browser: web addresses only, and both
+             // there when it is shown.
+             Case{R"({"bannerType": "Dummy", "interstitialType": "Dummy", "rewardedVideoType": "Dummy",
+                      "interstitialShowingDelay": 1, "privacyLink": "file:///etc/passwd"})",
+                  "privacyLink"},
+             Case{R"({"bannerType": "Dummy", "interstitialType": "Dummy", "rewardedVideoType": "Dummy",
+                      "interstitialShowingDelay": 1, "isGDPREnabled": true, "privacyLink": "https://a.example/p"})",
+                  "termsOfUseLink"},
          }) {
         try {
             AdsData::FromContent(engine::ContentNode::Parse(c.json, "ads_settings.json"));

@@ -3,6 +3,9 @@
 # `shot FILE` lines picture the window into the artefact folder. Fails when the run fails or when
 # one of the expected pictures is missing, not WIDTHxHEIGHT or nearly flat.
 # Usage: windowed_script_run.sh LOTBREAK WIDTHxHEIGHT SCRIPT ARTEFACT_FOLDER [EXPECTED_PNG...]
+#          [-- GAME_OPTION...]
+# The game options after -- are passed on; @ARTEFACTS@ in them stands for the artefact folder, which
+# is made anew at each run (e.g. --account @ARTEFACTS@/account for a fresh account).
 set -euo pipefail
 source "$(dirname "$0")/picture_checks.sh"
 lotbreak="$1"
@@ -10,6 +13,17 @@ size="$2"
 script="$3"
 out="$4"
 shift 4
+expected=()
+options=()
+while (($#)); do
+  if [[ "$1" == -- ]]; then
+    shift
+    for option in "$@"; do options+=("${option//@ARTEFACTS@/$out}"); done
+    break
+  fi
+  expected+=("$out/$1")
+  shift
+done
 rm -rf "$out"
 mkdir -p "$out"
 data="$(mktemp -d)"
@@ -19,9 +33,7 @@ trap 'rm -rf "$data"' EXIT
 # its size.
 xvfb-run -a -s "-screen 0 1080x1920x24" \
   "$lotbreak" --script "$script" --shots "$out" --screen "$size" --seed 1 --data-dir "$data" \
-  >"$out/run.log" 2>&1 || { echo "the windowed run failed:"; tail -40 "$out/run.log"; exit 1; }
+  "${options[@]}" >"$out/run.log" 2>&1 || { echo "the windowed run failed:"; tail -40 "$out/run.log"; exit 1; }
 
-expected=()
-for name in "$@"; do expected+=("$out/$name"); done
 if ! check_pictures "$size" "${expected[@]}"; then tail -40 "$out/run.log"; exit 1; fi
 echo "pictures of $(basename "$script") at $size are in $out"
