@@ -47,6 +47,8 @@ void GDPRPanel::OpenPrivacyLinkButton() { OpenLink(&AdsData::privacyLink); }
 
 void GDPRPanel::OpenTermsOfUseLinkButton() { OpenLink(&AdsData::termsOfUseLink); }
 
+// The stored state is whether the player asked for ads that are not personalised: ACCEPT stores
+// false, DECLINE true, and the ad requests carry "npa" = "1" while it is true.
 void GDPRPanel::SetGDPRStateButton(bool state) {
     AdsManager::SetGDPR(state);
     CloseWindow();

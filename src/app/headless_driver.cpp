@@ -15,7 +15,6 @@
 #include "gameplay/scene_contract.h"
 #include "gameplay/ui_touch_handler.h"
 #include "level/movable_object.h"
-#include "services/gpgs_ui_controller.h"
 
 HeadlessDriver::HeadlessDriver(GameSession& session, long long frameBudget)
     : session_(session), frameBudget_(frameBudget) {}
@@ -149,9 +148,6 @@ bool HeadlessDriver::Run(const ScriptCommand& command, const std::string& script
             engine::Log::Info("Pictured " + file.string());
             return true;
         }
-        case Kind::OpenLeaderboard:
-            if (GPGSUIController* services = GPGSUIController::Instance()) services->ButtonShowLeaderboards();
-            return true;
         case Kind::Quit: return false;
     }
     return true;

@@ -99,9 +99,6 @@ ScriptCommand ParseLine(const LineReader& reader) {
         reader.Expect(1, "shot FILE");
         command.kind = Kind::Shot;
         command.text = reader.words[1];
-    } else if (verb == "open-leaderboard") {
-        reader.Expect(0, "open-leaderboard");
-        command.kind = Kind::OpenLeaderboard;
     } else if (verb == "quit") {
         reader.Expect(0, "quit");
         command.kind = Kind::Quit;

@@ -16,14 +16,12 @@
 //   dump FILE                    write the observable state as JSON
 //   shot FILE                    in the window: draw the game as it stands and save it as a PNG
 //                                (a relative FILE lands in the --shots folder); headless: nothing
-//   open-leaderboard             ask the game services for the leaderboard screen, as the settings'
-//                                leaderboard button does (signed out it logs that and opens nothing)
 //   quit                         end the run
 // The longest wait or drag a script may ask for, in seconds (some 30 million years of frames).
 inline constexpr double MAX_SCRIPT_SECONDS = 1e15;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Drag, SwipeCar, TapObject, Dump, Shot, OpenLeaderboard, Quit };
+    enum class Kind { Wait, Frames, Tap, Drag, SwipeCar, TapObject, Dump, Shot, Quit };
     Kind kind = Kind::Frames;
     int line = 0;
     double seconds = 0.0;

@@ -149,10 +149,11 @@ json LeaderboardScreenState(engine::Engine& engine) {
     return {{"open", open}, {"board", open ? screen->Board() : ""}, {"rows", std::move(rows)}};
 }
 
-// The ads consent window: whether it is up, and the choice stored (null before the first).
+// The ads consent window: whether it is up, and the choice stored (null before the first): whether
+// the player accepted personalised ads.
 json ConsentWindowState() {
     return {{"open", GDPRPanel::IsPanelOpened()},
-            {"choice", AdsManager::IsGDPRStateExist() ? json(AdsManager::GetGDPRState()) : json(nullptr)}};
+            {"personalisedAds", AdsManager::IsGDPRStateExist() ? json(!AdsManager::GetGDPRState()) : json(nullptr)}};
 }
 
 json Store() {

@@ -102,11 +102,11 @@ engine::TemplateRef ConsentTemplate::Create() {
             INK);
         ChoiceButton(FromTop(ACCEPT_BUTTON_NAME, dialog, ACCEPT_TOP, ACCEPT_SIZE), "ui/button_green", "ACCEPT", 60,
                      [owner] {
-                         if (owner) owner->SetGDPRStateButton(true);
+                         if (owner) owner->SetGDPRStateButton(false);
                      });
         ChoiceButton(FromTop(DECLINE_BUTTON_NAME, dialog, DECLINE_TOP, DECLINE_SIZE), "ui/button_blue", "DECLINE", 52,
                      [owner] {
-                         if (owner) owner->SetGDPRStateButton(false);
+                         if (owner) owner->SetGDPRStateButton(true);
                      });
     });
 }

@@ -2,6 +2,7 @@
 
 #include "ads/ads_data.h"
 #include "ads/ads_manager.h"
+#include "ads/gdpr_panel.h"
 
 namespace Velnora {
 
@@ -11,7 +12,7 @@ bool SettingsGDPRButton::IsActive() const {
 }
 
 void SettingsGDPRButton::OnClick() {
-    // TODO(merge): the consent window comes with ads/gdpr_panel.h: GDPRPanel::OpenWindow();
+    GDPRPanel::OpenWindow();
     PlayButtonSound();
 }
 

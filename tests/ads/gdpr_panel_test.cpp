@@ -103,8 +103,8 @@ struct ChoiceCase {
 // Either choice is stored, closes the window and lets the waiting network start at once; the
 // first ads follow at the next attempt of the first load.
 TEST_F(ConsentWindow, EitherChoiceIsStoredClosesTheWindowAndStartsTheNetworks) {
-    for (const ChoiceCase& c : {ChoiceCase{ConsentTemplate::ACCEPT_BUTTON_NAME, 1, true},
-                                ChoiceCase{ConsentTemplate::DECLINE_BUTTON_NAME, 0, false}}) {
+    for (const ChoiceCase& c : {ChoiceCase{ConsentTemplate::ACCEPT_BUTTON_NAME, 0, false},
+                                ChoiceCase{ConsentTemplate::DECLINE_BUTTON_NAME, 1, true}}) {
         SCOPED_TRACE(c.button);
         Restart();
         Start(true);
@@ -135,7 +135,7 @@ TEST_F(ConsentWindow, TheLinksOpenTheSettingsAddressesAndKeepTheWindowUp) {
 // The settings' consent button reopens the window: a new choice replaces the stored one; closing
 // it without a choice keeps the one there is.
 TEST_F(ConsentWindow, ReopenedItTakesANewChoice) {
-    engine::Prefs::SetInt(AdsManager::GDPR_PREFS_KEY, 1);
+    engine::Prefs::SetInt(AdsManager::GDPR_PREFS_KEY, 0);
     Start(true);
     ASSERT_FALSE(GDPRPanel::IsPanelOpened());
 
@@ -143,12 +143,12 @@ TEST_F(ConsentWindow, ReopenedItTakesANewChoice) {
     EXPECT_TRUE(GDPRPanel::IsPanelOpened());
     Tap(ConsentTemplate::DECLINE_BUTTON_NAME);
     EXPECT_FALSE(GDPRPanel::IsPanelOpened());
-    EXPECT_EQ(StoredChoice(), 0);
+    EXPECT_EQ(StoredChoice(), 1);
 
     GDPRPanel::OpenWindow();
     GDPRPanel::CloseWindow();
     EXPECT_FALSE(GDPRPanel::IsPanelOpened());
-    EXPECT_EQ(StoredChoice(), 0);
+    EXPECT_EQ(StoredChoice(), 1);
 }
 
 // Whatever the phone, the dialog lies whole inside the safe area, below a notch.

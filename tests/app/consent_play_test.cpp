@@ -46,7 +46,7 @@ TEST(HeadlessConsent, AFreshStartAsksBeforeAnyNetworkAndTheChoiceHoldsAfterARest
     {
         ConsentGame play(data);
         play.Run("wait 5");
-        EXPECT_EQ(play.Consent(), (json{{"open", true}, {"choice", nullptr}}));
+        EXPECT_EQ(play.Consent(), (json{{"open", true}, {"personalisedAds", nullptr}}));
         EXPECT_FALSE(ConsentGame::NetworkStarted());
         EXPECT_FALSE(AdsManager::IsFirstAdLoaded());
         ASSERT_TRUE(GameController::StartStage());
@@ -61,7 +61,7 @@ TEST(HeadlessConsent, AFreshStartAsksBeforeAnyNetworkAndTheChoiceHoldsAfterARest
         EXPECT_FALSE(ConsentGame::NetworkStarted());
 
         play.Run("tap-object ConsentAcceptButton");
-        EXPECT_EQ(play.Consent(), (json{{"open", false}, {"choice", true}}));
+        EXPECT_EQ(play.Consent(), (json{{"open", false}, {"personalisedAds", true}}));
         EXPECT_TRUE(ConsentGame::NetworkStarted());
         play.Run("wait 5");  // the first load's next attempt
         EXPECT_TRUE(AdsManager::IsFirstAdLoaded());
@@ -71,8 +71,24 @@ TEST(HeadlessConsent, AFreshStartAsksBeforeAnyNetworkAndTheChoiceHoldsAfterARest
     }
     ConsentGame again(data);
     again.Run("frames 60");
-    EXPECT_EQ(again.Consent(), (json{{"open", false}, {"choice", true}}));
+    EXPECT_EQ(again.Consent(), (json{{"open", false}, {"personalisedAds", true}}));
     EXPECT_TRUE(ConsentGame::NetworkStarted());
+    EXPECT_EQ(ErrorLines(), 0);
+}
+
+// The settings' consent button opens the window again, and the new choice holds: DECLINE asks for
+// ads that are not personalised from then on.
+TEST(HeadlessConsent, TheSettingsConsentButtonReopensTheWindowForANewChoice) {
+    engine::Log::Clear();
+    TempFolder data;
+    ConsentGame play(data);
+    play.Run("wait 5\ntap-object ConsentAcceptButton\nwait 1");
+    ASSERT_EQ(play.Consent(), (json{{"open", false}, {"personalisedAds", true}}));
+    play.Run("tap-object SettingsButton\nwait 2\ntap-object ConsentButton\nwait 0.5");
+    EXPECT_EQ(play.Consent()["open"], true);
+    play.Run("tap-object ConsentDeclineButton\nwait 0.5");
+    EXPECT_EQ(play.Consent(), (json{{"open", false}, {"personalisedAds", false}}));
+    EXPECT_TRUE(AdsManager::GetGDPRState());
     EXPECT_EQ(ErrorLines(), 0);
 }
 
@@ -82,7 +98,7 @@ TEST(HeadlessConsent, TheShippedSettingsAskNothing) {
     GameSession game(Fresh(data));
     HeadlessDriver driver(game, -1);
     driver.Frames(60);
-    EXPECT_EQ(CaptureState(game.Engine())["consentWindow"], (json{{"open", false}, {"choice", nullptr}}));
+    EXPECT_EQ(CaptureState(game.Engine())["consentWindow"], (json{{"open", false}, {"personalisedAds", nullptr}}));
     EXPECT_TRUE(ConsentGame::NetworkStarted());
 }
 

@@ -32,7 +32,7 @@ TEST(HeadlessLeaderboard, OpensSignedInWithTheAccountsScoreAndClosesOnItsButton)
         auto run = [&](const char* script) {
             for (const auto& command : ParseScript(script, "test")) ASSERT_TRUE(driver.Run(command, "test"));
         };
-        run("frames 60\nopen-leaderboard\nframes 1");
+        run("wait 3\ntap-object SettingsButton\nwait 2\ntap-object LeaderboardButton\nframes 1");
         if (!signedIn) {
             EXPECT_EQ(screen(), (json{{"open", false}, {"board", ""}, {"rows", json::array()}}));
             EXPECT_TRUE(engine::Log::Contains("Not Signed in leaderboard"));

@@ -15,12 +15,11 @@ swipe-car 2 left
 tap-object ReplayButton
 dump out/state.json
 shot store/open.png
-open-leaderboard
 quit
 )",
                                 "play.txt");
     using Kind = ScriptCommand::Kind;
-    ASSERT_EQ(commands.size(), 10u);
+    ASSERT_EQ(commands.size(), 9u);
     EXPECT_EQ(commands[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(commands[0].seconds, 1.5);
     EXPECT_EQ(commands[0].line, 2);
@@ -36,8 +35,7 @@ quit
     EXPECT_EQ(commands[7].kind, Kind::Shot);
     EXPECT_EQ(commands[7].text, "store/open.png");
     EXPECT_EQ(commands[7].line, 10);
-    EXPECT_EQ(commands[8].kind, Kind::OpenLeaderboard);
-    EXPECT_EQ(commands[9].kind, Kind::Quit);
+    EXPECT_EQ(commands[8].kind, Kind::Quit);
 }
 
 TEST(Script, ABadLineNamesItsNumberAndTheProblem) {
@@ -55,7 +53,6 @@ TEST(Script, ABadLineNamesItsNumberAndTheProblem) {
                   "play.txt:3: direction must be up, down, left or right, not \"sideways\""},
              Case{"swipe-car -1 up", "play.txt:1: INDEX must be a whole number of 0 or more, not \"-1\""},
              Case{"quit now", "play.txt:1: expected: quit"},
-             Case{"open-leaderboard now", "play.txt:1: expected: open-leaderboard"},
              Case{"drag 1 2 3 4", "play.txt:1: expected: drag X1 Y1 X2 Y2 SECONDS"},
              Case{"wait 1\nshot", "play.txt:2: expected: shot FILE"},
              Case{"shot start.png now", "play.txt:1: expected: shot FILE"},
