@@ -47,16 +47,17 @@ struct AdRequest {
     std::map<std::string, std::string> extras;
 };
 
-// The objects below report through the events they were subscribed with, on the SDK's thread.
+// The objects below report through the events they were subscribed with, on the SDK's thread; an
+// event left empty is not listened to.
 // Destroying an object (or dropping it) stops its reports; one already on its way may still come.
 
 class BannerView {
 public:
     struct Events {
-        std::function<void()> onAdLoaded;
-        std::function<void(const AdError&)> onAdFailedToLoad;
-        std::function<void()> onAdOpening;  // the player tapped the banner
-        std::function<void()> onAdClosed;   // ... and came back to the game
+        std::function<void()> onAdLoaded{};
+        std::function<void(const AdError&)> onAdFailedToLoad{};
+        std::function<void()> onAdOpening{};  // the player tapped the banner
+        std::function<void()> onAdClosed{};   // ... and came back to the game
     };
     virtual ~BannerView() = default;
     virtual void Subscribe(Events events) = 0;
@@ -71,11 +72,11 @@ public:
 class InterstitialAd {
 public:
     struct Events {
-        std::function<void()> onAdLoaded;
-        std::function<void(const AdError&)> onAdFailedToLoad;
-        std::function<void()> onAdOpening;
-        std::function<void()> onAdClosed;
-        std::function<void(const AdError&)> onAdFailedToShow;
+        std::function<void()> onAdLoaded{};
+        std::function<void(const AdError&)> onAdFailedToLoad{};
+        std::function<void()> onAdOpening{};
+        std::function<void()> onAdClosed{};
+        std::function<void(const AdError&)> onAdFailedToShow{};
     };
     virtual ~InterstitialAd() = default;
     virtual void Subscribe(Events events) = 0;
@@ -89,12 +90,12 @@ public:
 class RewardedAd {
 public:
     struct Events {
-        std::function<void()> onAdLoaded;
-        std::function<void(const AdError&)> onAdFailedToLoad;
-        std::function<void(const AdError&)> onAdFailedToShow;
-        std::function<void()> onAdOpening;
-        std::function<void(const Reward&)> onUserEarnedReward;
-        std::function<void()> onAdClosed;
+        std::function<void()> onAdLoaded{};
+        std::function<void(const AdError&)> onAdFailedToLoad{};
+        std::function<void(const AdError&)> onAdFailedToShow{};
+        std::function<void()> onAdOpening{};
+        std::function<void(const Reward&)> onUserEarnedReward{};
+        std::function<void()> onAdClosed{};
     };
     virtual ~RewardedAd() = default;
     virtual void Subscribe(Events events) = 0;
