@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "ads/ads_manager.h"
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
 #include "engine/render/camera.h"
@@ -200,6 +201,17 @@ json LastLogLines() {
     return out;
 }
 
+// The networks serving each format and the rewarded videos asked for and answered.
+json Ads() {
+    json ads = {{"rewardedRequests", AdsManager::RewardedVideoRequests()},
+                {"rewardedAnswers", AdsManager::RewardedVideoAnswers()}};
+    if (const AdsData* settings = AdsManager::Settings())
+        ads["networks"] = {{"banner", ToString(settings->bannerType)},
+                           {"interstitial", ToString(settings->interstitialType)},
+                           {"rewardedVideo", ToString(settings->rewardedVideoType)}};
+    return ads;
+}
+
 }  // namespace
 
 json CaptureState(engine::Engine& engine) {
@@ -230,6 +242,7 @@ json CaptureState(engine::Engine& engine) {
     state["store"] = Store();
     state["storeScreen"] = StoreScreen();
     state["achievementsScreen"] = AchievementsScreenState(engine);
+    state["ads"] = Ads();
     state["log"] = LastLogLines();
     return state;
 }

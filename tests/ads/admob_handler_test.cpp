@@ -247,4 +247,21 @@ TEST_F(AdMobTest, EachShowBannerReplacesTheBannerWhoseStripHasTheSizeItReports) 
     EXPECT_FALSE(Shown(LocalAdMobScreen::BANNER_NAME));
 }
 
+// The game's --ads option: every format the settings switch on goes to the network chosen.
+TEST_F(AdMobTest, AChosenNetworkServesEveryFormatTheSettingsSwitchOn) {
+    auto settings = DummySettings();
+    settings->bannerType = AdvertisingModules::Disable;
+    AdsManager::UseNetwork(AdvertisingModules::AdMob);
+    StartAdMob(QuickSdk(), settings);
+    const AdsData& used = *AdsManager::Settings();
+    EXPECT_EQ(used.bannerType, AdvertisingModules::Disable);
+    EXPECT_EQ(used.interstitialType, AdvertisingModules::AdMob);
+    EXPECT_EQ(used.rewardedVideoType, AdvertisingModules::AdMob);
+    EXPECT_EQ(settings->interstitialType, AdvertisingModules::Dummy);  // the asset itself stays as it is
+    EXPECT_TRUE(AdsManager::IsModuleActive(AdvertisingModules::AdMob));
+    EXPECT_FALSE(AdsManager::IsModuleActive(AdvertisingModules::Dummy));
+    Run(1.2);
+    EXPECT_TRUE(AdsManager::IsRewardBasedVideoLoaded());
+}
+
 }  // namespace
