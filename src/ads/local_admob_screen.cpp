@@ -73,7 +73,7 @@ engine::Text* Label(engine::RectTransform* rect, std::string text, int size, eng
 // The yellow "Test Ad" mark every test ad carries.
 void Badge(engine::Transform& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size, int fontSize) {
     engine::RectTransform* badge = Rect("AdBadge", parent, anchor, anchor, anchor, position, size);
-    Paint(badge, BADGE_COLOR, "ui/pill")->SetRaycastTarget(false);
+    Paint(badge, BADGE_COLOR)->SetRaycastTarget(false);
     Label(Fill("Text", badge->GetTransform()), "Test Ad", fontSize, DARK_TEXT);
 }
 
