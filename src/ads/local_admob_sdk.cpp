@@ -299,19 +299,61 @@ struct LocalAdMobSdk::Core : std::enable_shared_from_this<Core> {
 
 // ---- the ad objects --------------------------------------------------------------------------
 
-class LocalAdMobSdk::Banner final : public BannerView {
-public:
-    Banner(std::shared_ptr<Core> core, std::shared_ptr<AdState> ad) : core_(std::move(core)), ad_(std::move(ad)) {}
-    ~Banner() override { Destroy(); }
+namespace {
 
-    void Subscribe(Events events) override {
+// The events each kind of ad object reports, onto its state's listeners (under the core's lock).
+void Listen(AdState& ad, BannerView::Events events) {
+    ad.onLoaded = std::move(events.onAdLoaded);
+    ad.onFailedToLoad = std::move(events.onAdFailedToLoad);
+    ad.onOpening = std::move(events.onAdOpening);
+    ad.onClosed = std::move(events.onAdClosed);
+}
+
+void Listen(AdState& ad, InterstitialAd::Events events) {
+    ad.onLoaded = std::move(events.onAdLoaded);
+    ad.onFailedToLoad = std::move(events.onAdFailedToLoad);
+    ad.onOpening = std::move(events.onAdOpening);
+    ad.onClosed = std::move(events.onAdClosed);
+    ad.onFailedToShow = std::move(events.onAdFailedToShow);
+}
+
+void Listen(AdState& ad, RewardedAd::Events events) {
+    ad.onLoaded = std::move(events.onAdLoaded);
+    ad.onFailedToLoad = std::move(events.onAdFailedToLoad);
+    ad.onFailedToShow = std::move(events.onAdFailedToShow);
+    ad.onOpening = std::move(events.onAdOpening);
+    ad.onReward = std::move(events.onUserEarnedReward);
+    ad.onClosed = std::move(events.onAdClosed);
+}
+
+}  // namespace
+
+// What every ad object's handle does the same way; dropping it stops the ad's reports.
+template <class Interface>
+class LocalAdMobSdk::Ad : public Interface {
+public:
+    Ad(std::shared_ptr<Core> core, std::shared_ptr<AdState> ad) : core_(std::move(core)), ad_(std::move(ad)) {}
+    ~Ad() override { core_->Detach(*ad_); }
+
+    void Subscribe(typename Interface::Events events) override {
         std::lock_guard guard(core_->lock);
-        ad_->onLoaded = std::move(events.onAdLoaded);
-        ad_->onFailedToLoad = std::move(events.onAdFailedToLoad);
-        ad_->onOpening = std::move(events.onAdOpening);
-        ad_->onClosed = std::move(events.onAdClosed);
+        Listen(*ad_, std::move(events));
     }
     void LoadAd(const AdRequest& request) override { core_->Load(ad_, request); }
+
+protected:
+    bool Loaded() const {
+        std::lock_guard guard(core_->lock);
+        return ad_->loaded && !ad_->destroyed;
+    }
+
+    std::shared_ptr<Core> core_;
+    std::shared_ptr<AdState> ad_;
+};
+
+class LocalAdMobSdk::Banner final : public Ad<BannerView> {
+public:
+    using Ad::Ad;
     void Hide() override {
         std::lock_guard guard(core_->lock);
         ad_->hidden = true;
@@ -319,63 +361,21 @@ public:
     void Destroy() override { core_->Detach(*ad_); }
     float GetHeightInPixels() const override { return static_cast<float>(ad_->size.height); }
     float GetWidthInPixels() const override { return static_cast<float>(ad_->size.width); }
-
-private:
-    std::shared_ptr<Core> core_;
-    std::shared_ptr<AdState> ad_;
 };
 
-class LocalAdMobSdk::Interstitial final : public InterstitialAd {
+class LocalAdMobSdk::Interstitial final : public Ad<InterstitialAd> {
 public:
-    Interstitial(std::shared_ptr<Core> core, std::shared_ptr<AdState> ad)
-        : core_(std::move(core)), ad_(std::move(ad)) {}
-    ~Interstitial() override { Destroy(); }
-
-    void Subscribe(Events events) override {
-        std::lock_guard guard(core_->lock);
-        ad_->onLoaded = std::move(events.onAdLoaded);
-        ad_->onFailedToLoad = std::move(events.onAdFailedToLoad);
-        ad_->onOpening = std::move(events.onAdOpening);
-        ad_->onClosed = std::move(events.onAdClosed);
-        ad_->onFailedToShow = std::move(events.onAdFailedToShow);
-    }
-    void LoadAd(const AdRequest& request) override { core_->Load(ad_, request); }
+    using Ad::Ad;
     void Show() override { core_->Show(ad_); }
     void Destroy() override { core_->Detach(*ad_); }
-    bool IsLoaded() const override {
-        std::lock_guard guard(core_->lock);
-        return ad_->loaded && !ad_->destroyed;
-    }
-
-private:
-    std::shared_ptr<Core> core_;
-    std::shared_ptr<AdState> ad_;
+    bool IsLoaded() const override { return Loaded(); }
 };
 
-class LocalAdMobSdk::Rewarded final : public RewardedAd {
+class LocalAdMobSdk::Rewarded final : public Ad<RewardedAd> {
 public:
-    Rewarded(std::shared_ptr<Core> core, std::shared_ptr<AdState> ad) : core_(std::move(core)), ad_(std::move(ad)) {}
-    ~Rewarded() override { core_->Detach(*ad_); }
-
-    void Subscribe(Events events) override {
-        std::lock_guard guard(core_->lock);
-        ad_->onLoaded = std::move(events.onAdLoaded);
-        ad_->onFailedToLoad = std::move(events.onAdFailedToLoad);
-        ad_->onFailedToShow = std::move(events.onAdFailedToShow);
-        ad_->onOpening = std::move(events.onAdOpening);
-        ad_->onReward = std::move(events.onUserEarnedReward);
-        ad_->onClosed = std::move(events.onAdClosed);
-    }
-    void LoadAd(const AdRequest& request) override { core_->Load(ad_, request); }
+    using Ad::Ad;
     void Show() override { core_->Show(ad_); }
-    bool IsLoaded() const override {
-        std::lock_guard guard(core_->lock);
-        return ad_->loaded;
-    }
-
-private:
-    std::shared_ptr<Core> core_;
-    std::shared_ptr<AdState> ad_;
+    bool IsLoaded() const override { return Loaded(); }
 };
 
 // ---- the SDK ---------------------------------------------------------------------------------

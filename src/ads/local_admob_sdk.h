@@ -88,6 +88,8 @@ public:
 
 private:
     struct Core;
+    template <class Interface>
+    class Ad;
     class Banner;
     class Interstitial;
     class Rewarded;

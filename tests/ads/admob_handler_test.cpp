@@ -41,10 +41,11 @@ TEST_F(AdMobTest, FailedLoadsReloadAfterGrowingWaitsAndASuccessStartsOverAtTwoSe
         Run(12);
         std::vector<LocalAdMobSdk::LoadRecord> loads = Loads(c.format, mark);
         ASSERT_EQ(loads.size(), 4u);
-        // Each wait runs from the failure's report on the main loop, a frame or two after the load.
+        // Each wait runs from the failure's report on the main loop: in the frame of the load, when
+        // the SDK's thread answers before the queue runs, else a frame or two later.
         auto waited = [&loads](std::size_t i, double seconds) {
             const double wait = loads[i].time - loads[i - 1].time;
-            EXPECT_GE(wait, seconds) << i;
+            EXPECT_GE(wait, seconds - 1e-6) << i;
             EXPECT_LT(wait, seconds + 0.1) << i;
         };
         for (std::size_t i = 1; i < loads.size(); ++i) waited(i, static_cast<double>(i + 1));
