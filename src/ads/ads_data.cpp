@@ -12,14 +12,6 @@ AdvertisingModules ReadModule(const engine::ContentNode& content, std::string_vi
     content.Fail(key, "must be one of Disable, Dummy, AdMob, Reserved3, Reserved4");
 }
 
-BannerPosition ReadBannerPosition(const engine::ContentNode& container) {
-    if (!container.Has("bannerPosition")) return BannerPosition::Bottom;
-    std::string name = container.Get<std::string>("bannerPosition");
-    if (name == "Bottom") return BannerPosition::Bottom;
-    if (name == "Top") return BannerPosition::Top;
-    container.Fail("bannerPosition", "must be Bottom or Top");
-}
-
 // A link the consent window opens: an http or https address, needed while the window is shown.
 std::string ReadLink(const engine::ContentNode& content, std::string_view key, bool needed) {
     std::string link = content.Get<std::string>(key, "");
@@ -42,6 +34,7 @@ std::shared_ptr<AdsData> AdsData::FromContent(const engine::ContentNode& content
     data->bannerType = ReadModule(content, "bannerType");
     data->interstitialType = ReadModule(content, "interstitialType");
     data->rewardedVideoType = ReadModule(content, "rewardedVideoType");
+    if (content.Has("adMobContainer")) data->adMobContainer = AdMobData::FromContent(content.Child("adMobContainer"));
     if (content.Has("dummyContainer"))
         data->dummyContainer.bannerPosition = ReadBannerPosition(content.Child("dummyContainer"));
     data->systemLogs = content.Get<bool>("systemLogs", false);

@@ -2,14 +2,14 @@
 #include <memory>
 #include <string>
 
+#include "ads/admob_data.h"
 #include "ads/advertising_modules.h"
+#include "ads/banner_position.h"
 #include "core/data_asset.h"
 
 namespace engine {
 class ContentNode;
 }
-
-enum class BannerPosition : std::int32_t { Bottom = 0, Top = 1 };
 
 // Where the dummy network puts its banner.
 struct DummyContainer {
@@ -23,6 +23,7 @@ public:
     AdvertisingModules bannerType = AdvertisingModules::Disable;
     AdvertisingModules interstitialType = AdvertisingModules::Disable;
     AdvertisingModules rewardedVideoType = AdvertisingModules::Disable;
+    AdMobData adMobContainer;
     DummyContainer dummyContainer;
     bool systemLogs = false;
     float interstitialShowingDelay = 0.0f;  // seconds
@@ -35,10 +36,11 @@ public:
 
     // The asset of a content file:
     //   {"kind": "AdsData", "bannerType": "Dummy", "interstitialType": "Dummy",
-    //    "rewardedVideoType": "Dummy", "dummyContainer": {"bannerPosition": "Bottom"},
+    //    "rewardedVideoType": "Dummy", "adMobContainer": {...}, "dummyContainer": {"bannerPosition": "Bottom"},
     //    "systemLogs": false, "interstitialShowingDelay": 30, "isGDPREnabled": false,
     //    "isIDFAEnabled": false, "privacyLink": "https://...", "termsOfUseLink": "https://..."}
     // Networks are named as in AdvertisingModules; the links are http or https addresses, both
-    // needed when isGDPREnabled is true. Throws engine::ContentError naming the field.
+    // needed when isGDPREnabled is true; "adMobContainer" is read by AdMobData::FromContent. Throws
+    // engine::ContentError naming the field.
     static std::shared_ptr<AdsData> FromContent(const engine::ContentNode& content);
 };

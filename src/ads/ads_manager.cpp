@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ads/ad_event_executor.h"
+#include "ads/admob_handler.h"
+#include "ads/admob_sdk.h"
 #include "ads/ads_dummy_controller.h"
 #include "ads/ads_manager_init_module.h"
 #include "ads/dummy_handler.h"
@@ -27,6 +29,7 @@ namespace {
 std::vector<std::unique_ptr<AdvertisingHandler>> MakeHandlers() {
     std::vector<std::unique_ptr<AdvertisingHandler>> handlers;
     handlers.push_back(std::make_unique<DummyHandler>());
+    handlers.push_back(std::make_unique<AdMobHandler>());
     return handlers;
 }
 
@@ -44,6 +47,9 @@ struct AdsState {
     std::vector<std::unique_ptr<AdvertisingHandler>> advertisingModules = MakeHandlers();
     std::map<AdvertisingModules, AdvertisingHandler*> advertisingActiveModules;
     engine::RoutineHandle firstLoadRoutine;
+    std::optional<AdvertisingModules> network;  // serves every format the settings switch on
+    int rewardedRequests = 0;
+    int rewardedAnswers = 0;
 };
 AdsState state;
 
@@ -57,6 +63,8 @@ struct MainThreadQueue {
 MainThreadQueue queue;
 
 engine::StaticReset resetAds([] {
+    // The network SDK goes first: once its thread is joined nothing reports into the handlers.
+    AdMobSdk::Install(nullptr);
     state = AdsState{};
     {
         std::lock_guard guard(queue.lock);
@@ -124,6 +132,12 @@ void AdsManager::Init(const AdsManagerInitModule& module, bool loadOnStart) {
     state.isFirstAdLoaded = false;
     state.initAttemps = 0;
     state.settings = module.settings;
+    if (state.settings && state.network) {
+        auto chosen = std::make_shared<AdsData>(*state.settings);
+        for (AdvertisingModules* type : {&chosen->bannerType, &chosen->interstitialType, &chosen->rewardedVideoType})
+            if (*type != AdvertisingModules::Disable) *type = *state.network;
+        state.settings = std::move(chosen);
+    }
     state.dummyCanvasTemplate = module.dummyCanvasTemplate;
     state.isForcedAdEnabled = true;
 
@@ -372,6 +386,7 @@ void AdsManager::ShowRewardBasedVideo(AdvertisingModules module, RewardedVideoCa
                                       bool showErrorMessage) {
     // A show still open when the next one starts ends without reward, so its caller is not left waiting.
     ExecuteRewardVideoCallback(false);
+    ++state.rewardedRequests;
     state.rewardedVideoCallback = callback;
     state.waitingForRewardVideoCallback = true;
     AdvertisingHandler* handler = GetActiveHandler(module);
@@ -385,7 +400,10 @@ void AdsManager::ShowRewardBasedVideo(AdvertisingModules module, RewardedVideoCa
 
 void AdsManager::ExecuteRewardVideoCallback(bool result) {
     if (!state.rewardedVideoCallback || !state.waitingForRewardVideoCallback) return;
-    CallEventInMainThread([callback = state.rewardedVideoCallback, result] { callback(result); });
+    CallEventInMainThread([callback = state.rewardedVideoCallback, result] {
+        ++state.rewardedAnswers;
+        callback(result);
+    });
     state.waitingForRewardVideoCallback = false;
     LogInfo(std::string("[AdsManager]: Reward received: ") + TrueFalse(result));
 }
@@ -427,7 +445,10 @@ void AdsManager::SetGDPR(bool consent) {
 bool AdsManager::GetGDPRState() { return engine::Prefs::GetInt(GDPR_PREFS_KEY, 0) == 1; }
 bool AdsManager::IsGDPRStateExist() { return engine::Prefs::HasKey(GDPR_PREFS_KEY); }
 
+void AdsManager::UseNetwork(AdvertisingModules network) { state.network = network; }
 const AdsData* AdsManager::Settings() { return state.settings.get(); }
+int AdsManager::RewardedVideoRequests() { return state.rewardedRequests; }
+int AdsManager::RewardedVideoAnswers() { return state.rewardedAnswers; }
 bool AdsManager::IsFirstAdLoaded() { return state.isFirstAdLoaded; }
 int AdsManager::InitAttemps() { return state.initAttemps; }
 double AdsManager::LastInterstitialTime() { return state.lastInterstitialTime; }

@@ -106,9 +106,16 @@ public:
     static bool IsGDPRStateExist();
     static bool IsIDFADetermined() { return true; }
 
-    // The settings asset; nullptr before Init or when the module had none.
+    // Every format the settings asset switches on is served by `network` instead (the game's
+    // --ads option). Set before Init.
+    static void UseNetwork(AdvertisingModules network);
+    // The settings in use (the asset's, with the network chosen by UseNetwork); nullptr before
+    // Init or when the module had none.
     static const AdsData* Settings();
     static bool IsFirstAdLoaded();
+    // Rewarded videos asked for, and results handed to their callers, since start.
+    static int RewardedVideoRequests();
+    static int RewardedVideoAnswers();
     static int InitAttemps();
     // The earliest moment the next interstitial may show, on the manager's clock.
     static double LastInterstitialTime();

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "ads/local_admob_screen.h"
 #include "app/lot_view.h"
 #include "engine/base/log.h"
 #include "engine/platform/screen.h"
@@ -19,8 +20,10 @@
 
 namespace {
 
+// The dummy network's panels.
 constexpr const char* AD_CLOSE_BUTTON = "CloseButton";
 constexpr const char* AD_REWARD_BUTTON = "GetRewardButton";
+constexpr const char* BONUS_BUTTON = "GetX3";
 
 glm::vec2 ScreenCentre() {
     return {static_cast<float>(engine::Screen::Width()) * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.5f};
@@ -61,14 +64,27 @@ void Bot::Play(const std::function<bool()>& done) {
         if (!Act()) return;
 }
 
+std::optional<bool> Bot::CloseAd() {
+    // A rewarded video the bot asked for itself (a shopping bot's store video, the win screen's
+    // bonus) it watches to its reward; any other ad it closes as soon as it can.
+    const bool wantsReward = shopper_ || GameController::WinStage();
+    if (wantsReward)
+        if (auto reward = driver_.ObjectScreenPoint(AD_REWARD_BUTTON)) return driver_.Tap(*reward);
+    // The AdMob network's video pays once it has run to its end.
+    if (wantsReward && driver_.ObjectScreenPoint(LocalAdMobScreen::REWARDED_VIDEO_NAME) &&
+        !driver_.ObjectScreenPoint(LocalAdMobScreen::REWARD_EARNED_NAME))
+        return driver_.Frames(1);
+    for (const char* close : {AD_CLOSE_BUTTON, LocalAdMobScreen::CLOSE_BUTTON_NAME})
+        if (auto point = driver_.ObjectScreenPoint(close)) return driver_.Tap(*point);
+    // The AdMob interstitial's close button comes after a moment.
+    if (driver_.ObjectScreenPoint(LocalAdMobScreen::INTERSTITIAL_NAME)) return driver_.Frames(1);
+    return std::nullopt;
+}
+
 bool Bot::Act() {
     // The ads consent window waits for a choice before anything else: the bot accepts.
     if (auto accept = driver_.ObjectScreenPoint(ConsentTemplate::ACCEPT_BUTTON_NAME)) return driver_.Tap(*accept);
-    // An ad of the dummy network covers the screen: close it, as a player would; a shopping bot
-    // watches the store's videos to their reward.
-    if (shopper_)
-        if (auto reward = driver_.ObjectScreenPoint(AD_REWARD_BUTTON)) return driver_.Tap(*reward);
-    if (auto close = driver_.ObjectScreenPoint(AD_CLOSE_BUTTON)) return driver_.Tap(*close);
+    if (std::optional<bool> acted = CloseAd()) return *acted;
     if (!UITouchHandler::Enabled()) return driver_.Frames(1);
     if (GameController::StartStage() || GameController::WinStage()) {
         if (shopper_)
@@ -76,6 +92,11 @@ bool Bot::Act() {
         if (screenFramesSeen_++ < screenPauseFrames_) return driver_.Frames(1);
         screenFramesSeen_ = 0;
         if (shopper_) shopper_->NextVisit();
+        if (bonusEvery_ > 0 && GameController::WinStage() && GameController::CurrentLevelId() != bonusSeenAtLevel_)
+            if (auto bonus = driver_.ObjectScreenPoint(BONUS_BUTTON)) {
+                bonusSeenAtLevel_ = GameController::CurrentLevelId();
+                if (++bonusOffers_ % bonusEvery_ == 0) return driver_.Tap(*bonus);
+            }
         return driver_.Tap(ScreenCentre());
     }
     if (LotView::Busy()) return driver_.Frames(1);

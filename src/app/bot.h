@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/headless_driver.h"
@@ -33,9 +34,14 @@ public:
     // reach (and watch the store's videos for coins when short).
     void SetShopping(bool shopping) { shopper_ = shopping ? std::make_unique<StoreShopper>(driver_) : nullptr; }
     const StoreShopper* Shopper() const { return shopper_.get(); }
+    // At every `wins`-th win screen that offers it, also watch the bonus video for triple coins
+    // (0: never).
+    void SetBonusVideoEvery(int wins) { bonusEvery_ = wins; }
 
 private:
     bool Act();
+    // Closes an ad that covers the screen, as a player would; nothing when there is none.
+    std::optional<bool> CloseAd();
     bool SwipeNextCar();
     bool Swipe(int carListIndex, glm::vec2 screenDirection);
 
@@ -52,4 +58,7 @@ private:
     int screenFramesSeen_ = 0;
     const Velnora::Level* levelLookedAt_ = nullptr;
     std::unique_ptr<StoreShopper> shopper_;
+    int bonusEvery_ = 0;
+    int bonusOffers_ = 0;        // win screens that offered the bonus
+    int bonusSeenAtLevel_ = -1;  // the level whose win screen offered it last
 };

@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager_init_module.h"
 #include "core/project_init_settings.h"
+#include "ads/ads_manager.h"
 #include "engine/platform/files.h"
 #include "engine/platform/screen.h"
 #include "presentation/game_ui_controller.h"
@@ -34,6 +35,8 @@ GameSession::GameSession(const Options& options) {
     engine::Screen::SetTopInset(options.notch);
     if (!options.account.empty()) GameServices::UseAccount(options.account).SetDelay(options.accountLatency);
     GameUIController::devPanelEnabled = options.devPanel;
+    if (options.adNetwork) AdsManager::UseNetwork(*options.adNetwork);
+    if (options.adMobSdk) AdMobSdk::Install(std::make_unique<LocalAdMobSdk>(*options.adMobSdk));
 
     library_ = std::make_unique<Velnora::ContentLibrary>();
     std::function<void(Velnora::ContentLibrary&)> adjust;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "ads/advertising_modules.h"
+#include "ads/local_admob_sdk.h"
 #include "app/game_boot.h"
 #include "core/content_library.h"
 #include "engine/audio/audio_backend.h"
@@ -30,6 +32,10 @@ public:
         // Ask for the ads consent at the first start whatever the ads settings say, as where the
         // law requires it (their isGDPREnabled).
         bool askConsent = false;
+        // The network serving every ad format the ads settings switch on; none: as the settings say.
+        std::optional<AdvertisingModules> adNetwork;
+        // How the local AdMob SDK behaves; none: its defaults.
+        std::optional<LocalAdMobSdk::Options> adMobSdk;
         // Where sounds play; empty: silent (headless).
         std::function<std::unique_ptr<engine::AudioBackend>()> audioBackend;
     };

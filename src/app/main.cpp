@@ -52,6 +52,11 @@ struct Options {
     int level = 0;  // 0: where the player's progress is
     bool devPanel = false;
     bool askConsent = false;
+    int botBonus = 0;              // every Nth win screen; 0: never
+    std::string ads;               // empty: the network the ads settings name
+    std::optional<int> adLatency;  // milliseconds
+    std::optional<double> adFill;
+    std::optional<double> adShowFailures;
 };
 
 // "WIDTHxHEIGHT" in pixels.
@@ -95,6 +100,7 @@ void Drive(HeadlessDriver& driver, const Options& options, const std::vector<Scr
     } else if (options.bot) {
         Bot bot(driver);
         bot.SetShopping(options.botShop);
+        bot.SetBonusVideoEvery(options.botBonus);
         if (!options.shots.empty()) bot.SetScreenPause(SCREEN_PAUSE_FOR_PICTURES);
         bot.Play([&] { return interrupted || (botDone && botDone()); });
     } else if (options.frames >= 0) {
@@ -114,6 +120,16 @@ int Run(const Options& options) {
     session.accountLatency = options.accountLatency;
     session.notch = options.notch;
     session.askConsent = options.askConsent;
+    if (options.ads == "dummy") session.adNetwork = AdvertisingModules::Dummy;
+    if (options.ads == "admob") session.adNetwork = AdvertisingModules::AdMob;
+    if (options.adLatency || options.adFill || options.adShowFailures) {
+        LocalAdMobSdk::Options sdk;
+        if (options.adLatency) sdk.latency = std::chrono::milliseconds(*options.adLatency);
+        if (options.adFill) sdk.fillRate = *options.adFill;
+        if (options.adShowFailures) sdk.showFailureRate = *options.adShowFailures;
+        if (options.seed) sdk.seed = *options.seed;
+        session.adMobSdk = sdk;
+    }
 
     // A bad script stops the run before the game starts.
     std::vector<ScriptCommand> script;
@@ -185,6 +201,23 @@ int main(int argc, char** argv) {
                  "With --bot: also spend the coins in the store whenever a random unlock is within reach, and "
                  "watch the store's videos for coins when short")
         ->needs(app.get_option("--bot"));
+    app.add_option("--bot-bonus", options.botBonus,
+                   "With --bot: at every Nth win screen, also watch the bonus video for triple coins")
+        ->check(CLI::PositiveNumber)
+        ->needs(app.get_option("--bot"));
+    app.add_option("--ads", options.ads,
+                   "The ad network serving every ad format the ads settings switch on: dummy (panels of our "
+                   "own) or admob (the AdMob network through the local advertising SDK)")
+        ->check(CLI::IsMember({"dummy", "admob"}));
+    app.add_option("--ad-latency", options.adLatency,
+                   "The local advertising SDK answers its start and each ad load MS milliseconds later (default 300)")
+        ->check(CLI::Range(0, 60000));
+    app.add_option("--ad-fill", options.adFill,
+                   "Share of the local advertising SDK's loads that get an ad, 0 to 1 (default 1)")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--ad-show-failures", options.adShowFailures,
+                   "Share of the local advertising SDK's full-screen shows that fail, 0 to 1 (default 0)")
+        ->check(CLI::Range(0.0, 1.0));
     app.add_option("--dump", options.dump, "At exit, write the observable state as JSON to this file");
     app.add_option("--screenshot", options.screenshot, "At the end of the run, save the last frame as this PNG")
         ->excludes(app.get_option("--headless"));

@@ -246,6 +246,17 @@ json LastLogLines() {
     return out;
 }
 
+// The networks serving each format and the rewarded videos asked for and answered.
+json Ads() {
+    json ads = {{"rewardedRequests", AdsManager::RewardedVideoRequests()},
+                {"rewardedAnswers", AdsManager::RewardedVideoAnswers()}};
+    if (const AdsData* settings = AdsManager::Settings())
+        ads["networks"] = {{"banner", ToString(settings->bannerType)},
+                           {"interstitial", ToString(settings->interstitialType)},
+                           {"rewardedVideo", ToString(settings->rewardedVideoType)}};
+    return ads;
+}
+
 }  // namespace
 
 json CaptureState(engine::Engine& engine) {
@@ -279,6 +290,7 @@ json CaptureState(engine::Engine& engine) {
     state["storeScreen"] = StoreScreen();
     state["achievementsScreen"] = AchievementsScreenState(engine);
     state["settingsPanel"] = SettingsPanelState();
+    state["ads"] = Ads();
     state["log"] = LastLogLines();
     return state;
 }

@@ -16,6 +16,12 @@ TEST_F(AdsTest, ShippedSettingsAndModuleEntryLoadFromContent) {
     auto settings = library.LoadAsset<AdsData>("ads_settings.json");
     EXPECT_TRUE(settings->IsDummyEnabled());
     EXPECT_GT(settings->interstitialShowingDelay, 0.0f);
+    // The AdMob units are test units of our own, never a real account's.
+    const AdMobData& adMob = settings->adMobContainer;
+    for (const std::string& unit : {adMob.androidBannerID, adMob.androidInterstitialID, adMob.androidRewardedVideoID,
+                                    adMob.iOSBannerID, adMob.iOSInterstitialID, adMob.iOSRewardedVideoID})
+        EXPECT_EQ(unit.rfind("lotbreak-test/", 0), 0u) << unit;
+    EXPECT_EQ(adMob.bannerType, BannerPlacementType::SmartBanner);
 
     auto entry = engine::ContentNode::Parse(R"({"type": "AdsManagerInitModule", "settings": "ads_settings.json",
         "dummyCanvasTemplate": "AdsDummyCanvas", "loadAdOnStart": false})",
@@ -52,6 +58,12 @@ TEST_F(AdsTest, BadSettingsNameTheField) {
              Case{R"({"bannerType": "Dummy", "interstitialType": "Dummy", "rewardedVideoType": "Dummy",
                       "interstitialShowingDelay": 1, "isGDPREnabled": true, "privacyLink": "https://a.example/p"})",
                   "termsOfUseLink"},
+             Case{R"({"bannerType": "AdMob", "interstitialType": "AdMob", "rewardedVideoType": "AdMob",
+                      "interstitialShowingDelay": 1, "adMobContainer": {"bannerType": "Huge"}})",
+                  "adMobContainer.bannerType"},
+             Case{R"({"bannerType": "AdMob", "interstitialType": "AdMob", "rewardedVideoType": "AdMob",
+                      "interstitialShowingDelay": 1, "adMobContainer": {"androidBannerID": 7}})",
+                  "adMobContainer.androidBannerID"},
          }) {
         try {
             AdsData::FromContent(engine::ContentNode::Parse(c.json, "ads_settings.json"));
