@@ -136,7 +136,7 @@ void AdMobHandler::RequestBanner() {
                 OnMainLoop([this] { LogInfo("[AdsManager]: HandleAdClosed event received"); });
             },
     });
-    bannerView->LoadAd(AdRequest{});
+    bannerView->LoadAd(GetAdRequest());
 }
 
 void AdMobHandler::HideBanner() {
@@ -151,6 +151,8 @@ void AdMobHandler::DestroyBanner() {
 
 // ---- interstitial ----------------------------------------------------------------------------
 
+// Every request says whether the player asked for ads that are not personalised: a banner or a
+// rewarded video is as personal as an interstitial.
 AdRequest AdMobHandler::GetAdRequest() const { return AdRequest{{{"npa", AdsManager::GetGDPRState() ? "1" : "0"}}}; }
 
 void AdMobHandler::RequestInterstitial() {
@@ -223,7 +225,7 @@ bool AdMobHandler::IsInterstitialLoaded() { return interstitial && interstitial-
 // ---- rewarded video --------------------------------------------------------------------------
 
 void AdMobHandler::RequestRewardedVideo() {
-    if (isInitialized && rewardBasedVideo) rewardBasedVideo->LoadAd(AdRequest{});
+    if (isInitialized && rewardBasedVideo) rewardBasedVideo->LoadAd(GetAdRequest());
 }
 
 void AdMobHandler::ShowRewardedVideo(RewardedVideoCallback) {

@@ -22,7 +22,7 @@ public:
     AdMobHandler() : AdvertisingHandler(AdvertisingModules::AdMob) {}
 
     void Init(std::shared_ptr<const AdsData> adsSettings) override;
-    // Consent reaches the network with each interstitial request ("npa"), so nothing to do here.
+    // Consent reaches the network with each request ("npa"), so nothing to do here.
     void SetGDPR(bool) override {}
     // Replaces the banner with a new one.
     void ShowBanner() override { RequestBanner(); }
@@ -38,7 +38,7 @@ public:
     std::string GetInterstitialID() override;
     std::string GetRewardedVideoID() override;
 
-    // The interstitial request: "npa" = "1" when the stored consent is true, else "0".
+    // Every ad request: "npa" = "1" when the player asked for ads that are not personalised, else "0".
     AdRequest GetAdRequest() const;
     // Seconds before the next reload after a failed load.
     int InterstitialRetryAttempt() const { return interstitialRetryAttempt; }

@@ -1,8 +1,8 @@
 #include "app/game_session.h"
 
+#include "ads/ads_manager.h"
 #include "ads/ads_manager_init_module.h"
 #include "core/project_init_settings.h"
-#include "ads/ads_manager.h"
 #include "engine/platform/files.h"
 #include "engine/platform/screen.h"
 #include "presentation/game_ui_controller.h"

@@ -63,7 +63,8 @@ TEST_F(AdMobTest, FailedLoadsReloadAfterGrowingWaitsAndASuccessStartsOverAtTwoSe
     }
 }
 
-TEST_F(AdMobTest, StoredConsentReachesInterstitialRequestsOnly) {
+// A player who asked for ads that are not personalised gets "npa" = "1" on every request.
+TEST_F(AdMobTest, StoredConsentReachesEveryRequest) {
     struct Case {
         const char* name;
         std::optional<bool> consent;
@@ -81,11 +82,9 @@ TEST_F(AdMobTest, StoredConsentReachesInterstitialRequestsOnly) {
         for (Format format : {Format::Interstitial, Format::Rewarded, Format::Banner}) {
             std::vector<LocalAdMobSdk::LoadRecord> loads = Loads(format);
             ASSERT_FALSE(loads.empty()) << static_cast<int>(format);
-            for (const LocalAdMobSdk::LoadRecord& load : loads) {
-                if (format == Format::Interstitial)
-                    EXPECT_EQ(load.request.extras, (std::map<std::string, std::string>{{"npa", c.npa}}));
-                else EXPECT_TRUE(load.request.extras.empty()) << static_cast<int>(format);
-            }
+            for (const LocalAdMobSdk::LoadRecord& load : loads)
+                EXPECT_EQ(load.request.extras, (std::map<std::string, std::string>{{"npa", c.npa}}))
+                    << static_cast<int>(format);
         }
     }
 }
