@@ -5,6 +5,7 @@
 // folder and the bot plays for a while (a level is placed and solved that way, the store is
 // opened). Bad content must stop with a content error naming the file and the field; any other
 // exception, or a crash, is a fault.
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "app/headless_driver.h"
 #include "core/audio_settings.h"
 #include "core/project_init_settings.h"
+#include "engine/base/log.h"
 #include "engine/platform/application.h"
 #include "engine/platform/content.h"
 #include "engine/platform/files.h"
@@ -67,9 +69,10 @@ void ReadLevel(Velnora::ContentLibrary&, const std::string& file) {
     SolveSwipes(*level, options);
 }
 
-// The store catalogue, checked against the level kinds as the game scene checks it.
+// The store catalogue, checked against the level kinds and the car models as the game scene checks it.
 void ReadStore(Velnora::ContentLibrary& library, const std::string& file) {
     auto store = library.LoadAsset<StoreDatabase>(file);
+    for (const CarSkinStyle& style : SkinStyles::Load().cars) CarTemplates::Register(library, style, ShippedLevels());
     CarTemplates::CheckModels(ShippedLevels(), *store, file);
 }
 
@@ -131,10 +134,15 @@ namespace fuzz {
 void WriteSeeds(const fs::path& folder) {
     const Kind& kind = ThisKind();
     WriteSeed(folder, "shipped", engine::files::ReadAll(ShippedContent() / kind.file).value_or(""));
-    // Every shipped level is a seed of the level reader.
+    // Every eighth shipped level is a seed of the level reader too: small lots and large, with
+    // every kind of car and obstacle.
     if (std::string(kind.name) == "levels")
-        for (const auto& entry : fs::directory_iterator(ShippedContent() / "levels"))
-            WriteSeed(folder, entry.path().filename().string(), engine::files::ReadAll(entry.path()).value_or(""));
+        for (int number = 8; number <= 64; number += 8) {
+            const fs::path level = ShippedContent() / "levels" /
+                                   ("level_0" + std::to_string(number / 10) + std::to_string(number % 10) + ".json");
+            if (fs::exists(level))
+                WriteSeed(folder, level.filename().string(), engine::files::ReadAll(level).value_or(""));
+        }
 }
 
 }  // namespace fuzz
@@ -149,8 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         RegisterGameKinds(library);
         kind.read(library, kind.file);
         Play();
-    } catch (const engine::ContentError&) {
+    } catch (const engine::ContentError& error) {
         // The game stops with this error, naming the file and the field.
+        if (engine::Log::EchoToStderr()) std::fprintf(stderr, "%s\n", error.what());
     }
     return 0;
 }

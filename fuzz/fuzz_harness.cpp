@@ -134,7 +134,9 @@ StoreController* StoreRun::CreateStore() {
 }  // namespace fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::SetEchoToStderr(false);
+    // The game's log stays off the console, unless LOTBREAK_FUZZ_LOG asks for it (to see what an
+    // input does).
+    engine::Log::SetEchoToStderr(std::getenv("LOTBREAK_FUZZ_LOG") != nullptr);
     if (const char* seeds = std::getenv("LOTBREAK_FUZZ_SEEDS")) {
         try {
             fuzz::WriteSeeds(seeds);
