@@ -103,6 +103,15 @@ std::optional<T> Parse(std::string_view text) {
     }
 }
 
+bool IsDateTime(std::string_view text) {
+    try {
+        DateTimeFromText(text);
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+}
+
 // The kinds of stored entry, as warnings name them.
 constexpr std::array<std::string_view, 3> ENTRY_KINDS = {"integer", "float", "text"};
 
@@ -135,6 +144,12 @@ void LoadSetting(GenericSetting<T>& setting, Key key, FieldType type) {
         loaded = Parse<T>(*stored);
         if (!loaded) problem = "\"" + *stored + "\", which is not a " + std::string(ToString(type));
     }
+    // A date-time is kept as its text, which must name a date-time as a number's text must parse.
+    if constexpr (std::is_same_v<T, std::string>)
+        if (loaded && type == FieldType::DateTime && !IsDateTime(*loaded)) {
+            problem = "\"" + *loaded + "\", which is not a DateTime";
+            loaded.reset();
+        }
     if (loaded && !InCallerRange(key, *loaded)) {
         problem = TextOf(*loaded) + ", which is out of range";
         loaded.reset();

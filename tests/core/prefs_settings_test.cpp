@@ -245,6 +245,7 @@ TEST_F(PrefsSettingsTest, UnreadableStoredTextGivesTheDefaultWithAWarning) {
     engine::Prefs::SetString("settings_ActualLevelID", "12abc");
     engine::Prefs::SetString("settings_CoinsCountID", "1,5");
     engine::Prefs::SetString("settings_CarSkinID", "any text is a string");
+    engine::Prefs::SetString("settings_EnvironmentSkinID", "2021-02-29 12:30:00");  // no such day
     engine::Log::Clear();
     Restart(EveryTypeAsset());
 
@@ -252,7 +253,11 @@ TEST_F(PrefsSettingsTest, UnreadableStoredTextGivesTheDefaultWithAWarning) {
     EXPECT_EQ(PrefsSettings::GetLong(LONG_KEY), -5);
     EXPECT_EQ(PrefsSettings::GetDouble(DOUBLE_KEY), 0.5);
     EXPECT_EQ(PrefsSettings::GetString(STRING_KEY), "any text is a string");
-    EXPECT_EQ(engine::Log::Count("[PrefsSettings]: settings_"), 3);
+    EXPECT_EQ(PrefsSettings::GetDateTime(DATE_TIME_KEY), Velnora::DateTimeFromText("2000-01-01 00:00:00"));
+    EXPECT_TRUE(
+        engine::Log::Contains("[PrefsSettings]: settings_EnvironmentSkinID holds \"2021-02-29 12:30:00\", "
+                              "which is not a DateTime; the default is used"));
+    EXPECT_EQ(engine::Log::Count("[PrefsSettings]: settings_"), 4);
     EXPECT_EQ(LoadLines(), (std::vector<std::string>{"settings_CarSkinID\tany text is a string"}));
 }
 
