@@ -3,9 +3,11 @@
 // the account reports. The input is text, a file a line:
 //   saved_games/NAME=BYTES   leaderboards/NAME=BYTES   achievements/NAME=BYTES
 // where NAME is letters, digits, '_' and '-', and BYTES may hold \n, \\ and \xHH. A fresh install
-// signed in to that account starts, reads every record and applies what it takes; then the values
-// the game keeps must be sound: coins not below zero, the selected skins owned skins of their kind,
-// the volume a share of full loudness.
+// signed in to that account starts (the store with the shipped catalogue, the game flow with as
+// many levels as the game has, and the game services, as in the game scene), reads every record
+// and applies what it takes through the game's own link; then the values the game keeps must be
+// sound: coins not below zero, the selected skins owned skins of their kind, the volume a share of
+// full loudness.
 #include <cctype>
 #include <sstream>
 #include <string>
@@ -15,7 +17,12 @@
 #include "engine/platform/files.h"
 #include "fuzz_harness.h"
 #include "gameplay/game_controller.h"
+#include "level/level.h"
+#include "services/game_services.h"
+#include "services/gpgs_ui_controller.h"
+#include "services/local_game_services.h"
 #include "services/play_games_controller.h"
+#include "services/saved_game_manager.h"
 
 namespace fs = std::filesystem;
 
@@ -79,6 +86,15 @@ void WriteAccount(const fs::path& account, std::string_view text) {
     }
 }
 
+// As many levels as the game ships, empty: the game flow counts them, and no level's objects are
+// wanted here (there is no scene to put them in).
+std::shared_ptr<Velnora::LevelDatabase> EmptyLevels() {
+    auto levels = std::make_shared<Velnora::LevelDatabase>();
+    for (int i = 0; i < fuzz::ShippedLevels()->LevelsCount(); ++i)
+        levels->levels.push_back(std::make_unique<Velnora::Level>());
+    return levels;
+}
+
 void CheckSound() {
     fuzz::Check(GameController::CoinsCount() >= 0, "the coins are " + std::to_string(GameController::CoinsCount()));
     const float volume = Velnora::PrefsSettings::GetFloat(Velnora::Key::Volume);
@@ -121,11 +137,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     fuzz::InputScope scope;
     const fs::path account = fuzz::FreshFolder("account");
     WriteAccount(account, fuzz::Text(bytes, size));
-    GameSession::Options options = fuzz::HeadlessOptions(fuzz::FreshFolder("data"));
-    options.account = account;
-    fuzz::PlayGame(options, 60, [](HeadlessDriver& driver) {
-        driver.Frames(60);
-        CheckSound();
-    });
+    fuzz::StoreRun run(fuzz::FreshFolder("data"));
+    run.CreateStore();
+    run.CreateGame(EmptyLevels());
+    LocalGameServices& services = GameServices::UseAccount(account);
+    engine::GameObject* cloud = engine::GameObject::Create("GameServices");
+    cloud->AddComponent<PlayGamesController>();
+    cloud->AddComponent<SavedGameManager>();
+    cloud->AddComponent<GPGSUIController>();
+    run.Engine().RunFrame();
+    for (int i = 0; i < 30 && services.PendingCount() > 0; ++i) run.Engine().RunFrame();
+    CheckSound();
     return 0;
 }

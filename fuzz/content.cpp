@@ -45,21 +45,10 @@ Reader Asset() {
     return [](Velnora::ContentLibrary& library, const std::string& file) { library.LoadAsset<T>(file); };
 }
 
-// The shipped catalogue of kinds, read once.
-const Velnora::LevelDatabase& ShippedLevels() {
-    static const std::shared_ptr<Velnora::LevelDatabase> database = [] {
-        engine::Application::SetContentPath(fuzz::ShippedContent());
-        Velnora::ContentLibrary library;
-        RegisterGameKinds(library);
-        return library.LoadAsset<Velnora::LevelDatabase>(GameScene::LEVEL_DATABASE_FILE);
-    }();
-    return *database;
-}
-
 // A level file as the level database reads each of its levels; then placed element by element as
 // the spawner places them, and solved with a bounded search.
 void ReadLevel(Velnora::ContentLibrary&, const std::string& file) {
-    auto level = Velnora::Level::FromContent(engine::ContentNode::Load(file), ShippedLevels());
+    auto level = Velnora::Level::FromContent(engine::ContentNode::Load(file), *fuzz::ShippedLevels());
     for (const auto& car : level->MovableObjects()) {
         PlaceOnGrid(car.position, car.angle, car.element->Size(), level->Size().y);
         FootprintCells(car.position, car.angle, car.element->Size());
@@ -72,8 +61,9 @@ void ReadLevel(Velnora::ContentLibrary&, const std::string& file) {
 // The store catalogue, checked against the level kinds and the car models as the game scene checks it.
 void ReadStore(Velnora::ContentLibrary& library, const std::string& file) {
     auto store = library.LoadAsset<StoreDatabase>(file);
-    for (const CarSkinStyle& style : SkinStyles::Load().cars) CarTemplates::Register(library, style, ShippedLevels());
-    CarTemplates::CheckModels(ShippedLevels(), *store, file);
+    for (const CarSkinStyle& style : SkinStyles::Load().cars)
+        CarTemplates::Register(library, style, *fuzz::ShippedLevels());
+    CarTemplates::CheckModels(*fuzz::ShippedLevels(), *store, file);
 }
 
 struct Kind {

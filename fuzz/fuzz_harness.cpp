@@ -101,13 +101,29 @@ void PlayGame(const GameSession::Options& options, long long frames, const std::
     game.Quit();
 }
 
-std::shared_ptr<StoreDatabase> ShippedStore() {
-    static const std::shared_ptr<StoreDatabase> database = [] {
-        engine::Application::SetContentPath(ShippedContent());
-        Velnora::ContentLibrary library;
-        RegisterGameKinds(library);
-        return library.LoadAsset<StoreDatabase>(GameScene::STORE_DATABASE_FILE);
+// A shipped asset, read with a library that lives as long as the assets do (the store's products
+// look their templates up in it), whatever the content folder of the moment.
+template <class T>
+std::shared_ptr<T> LoadShipped(const char* file) {
+    static Velnora::ContentLibrary* library = [] {
+        auto* made = new Velnora::ContentLibrary;  // never destroyed: the assets may outlive any scope
+        RegisterGameKinds(*made);
+        return made;
     }();
+    const fs::path current = engine::Application::ContentPath();
+    engine::Application::SetContentPath(ShippedContent());
+    auto asset = library->LoadAsset<T>(file);
+    engine::Application::SetContentPath(current);
+    return asset;
+}
+
+std::shared_ptr<Velnora::LevelDatabase> ShippedLevels() {
+    static const auto database = LoadShipped<Velnora::LevelDatabase>(GameScene::LEVEL_DATABASE_FILE);
+    return database;
+}
+
+std::shared_ptr<StoreDatabase> ShippedStore() {
+    static const auto database = LoadShipped<StoreDatabase>(GameScene::STORE_DATABASE_FILE);
     return database;
 }
 
@@ -123,6 +139,13 @@ StoreRun::StoreRun(const fs::path& data, std::shared_ptr<StoreDatabase> database
 
 // The controller's last save still sees the catalogue.
 StoreRun::~StoreRun() { engine_.reset(); }
+
+GameController* StoreRun::CreateGame(std::shared_ptr<Velnora::LevelDatabase> levels) {
+    engine::Engine::ConstructionScope scope(*engine_);
+    auto* game = engine::GameObject::Create("GameController")->AddComponent<GameController>();
+    game->levelDatabase = std::move(levels);
+    return game;
+}
 
 StoreController* StoreRun::CreateStore() {
     engine::Engine::ConstructionScope scope(*engine_);

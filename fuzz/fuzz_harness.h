@@ -12,6 +12,8 @@
 #include "core/content_library.h"
 #include "core/prefs_settings.h"
 #include "engine/scene/engine.h"
+#include "gameplay/game_controller.h"
+#include "level/level_database.h"
 #include "store/store_controller.h"
 #include "store/store_database.h"
 
@@ -68,6 +70,9 @@ GameSession::Options HeadlessOptions(const std::filesystem::path& data, const st
 void PlayGame(const GameSession::Options& options, long long frames,
               const std::function<void(HeadlessDriver&)>& play = {});
 
+// The shipped level database with its catalogue, read once (nothing changes it either).
+std::shared_ptr<Velnora::LevelDatabase> ShippedLevels();
+
 // The shipped store catalogue, read once (the game too reads it once a run; nothing changes it).
 std::shared_ptr<StoreDatabase> ShippedStore();
 
@@ -79,6 +84,9 @@ public:
     explicit StoreRun(const std::filesystem::path& data, std::shared_ptr<StoreDatabase> database = ShippedStore());
     ~StoreRun();
     StoreController* CreateStore();
+    // The game flow of the game scene, on `levels`.
+    GameController* CreateGame(std::shared_ptr<Velnora::LevelDatabase> levels);
+    engine::Engine& Engine() { return *engine_; }
 
 private:
     std::unique_ptr<engine::Engine> engine_;

@@ -392,6 +392,9 @@ DateTime DateTimeFromText(std::string_view text) {
     std::time_t seconds = std::mktime(&local);
     // mktime rolls a day past the month's end into the next month: such a text is no date.
     if (local.tm_mday != day || local.tm_mon != month - 1) NotADateTime(text);
+    // Nor is a date the clock cannot hold (it counts nanoseconds: from 1678 to 2261).
+    constexpr auto CLOCK_SECONDS = std::chrono::duration_cast<std::chrono::seconds>(DateTime::duration::max()).count();
+    if (seconds >= CLOCK_SECONDS || seconds <= -CLOCK_SECONDS) NotADateTime(text);
     return std::chrono::system_clock::from_time_t(seconds);
 }
 

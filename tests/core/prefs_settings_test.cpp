@@ -232,8 +232,10 @@ TEST_F(PrefsSettingsTest, DateTimeRoundTripsToTheSecond) {
                 << zone << " " << engine::Prefs::GetString("settings_EnvironmentSkinID", "");
         }
     }
-    for (const char* text : {"soon", "2023-02-30 10:00:00", "2023-13-01 10:00:00", "2023-07-14 24:00:00",
-                             "2023-07-14T13:05:09", "2023-07-14 13:05:09 "}) {
+    // Texts that name no date-time; the last two name days past what the clock can hold.
+    for (const char* text :
+         {"soon", "2023-02-30 10:00:00", "2023-13-01 10:00:00", "2023-07-14 24:00:00", "2023-07-14T13:05:09",
+          "2023-07-14 13:05:09 ", "4040-02-29 12:30:00", "0001-01-01 00:00:00"}) {
         PrefsSettings::SetDateTime(DATE_TIME_KEY, text);  // any text is kept as it is given
         EXPECT_EQ(engine::Prefs::GetString("settings_EnvironmentSkinID", ""), text);
         EXPECT_THROW(PrefsSettings::GetDateTime(DATE_TIME_KEY), std::invalid_argument) << text;
