@@ -17,7 +17,6 @@
 #include "engine/platform/files.h"
 #include "fuzz_harness.h"
 #include "gameplay/game_controller.h"
-#include "level/level.h"
 #include "services/game_services.h"
 #include "services/gpgs_ui_controller.h"
 #include "services/local_game_services.h"
@@ -86,15 +85,6 @@ void WriteAccount(const fs::path& account, std::string_view text) {
     }
 }
 
-// As many levels as the game ships, empty: the game flow counts them, and no level's objects are
-// wanted here (there is no scene to put them in).
-std::shared_ptr<Velnora::LevelDatabase> EmptyLevels() {
-    auto levels = std::make_shared<Velnora::LevelDatabase>();
-    for (int i = 0; i < fuzz::ShippedLevels()->LevelsCount(); ++i)
-        levels->levels.push_back(std::make_unique<Velnora::Level>());
-    return levels;
-}
-
 void CheckSound() {
     fuzz::Check(GameController::CoinsCount() >= 0, "the coins are " + std::to_string(GameController::CoinsCount()));
     const float volume = Velnora::PrefsSettings::GetFloat(Velnora::Key::Volume);
@@ -139,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     WriteAccount(account, fuzz::Text(bytes, size));
     fuzz::StoreRun run(fuzz::FreshFolder("data"));
     run.CreateStore();
-    run.CreateGame(EmptyLevels());
+    run.CreateGame(fuzz::EmptyLevels());
     LocalGameServices& services = GameServices::UseAccount(account);
     engine::GameObject* cloud = engine::GameObject::Create("GameServices");
     cloud->AddComponent<PlayGamesController>();

@@ -9,6 +9,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/content.h"
 #include "engine/platform/files.h"
+#include "level/level.h"
 #include "scenes/game_content.h"
 #include "scenes/game_scene.h"
 
@@ -122,6 +123,13 @@ std::shared_ptr<Velnora::LevelDatabase> ShippedLevels() {
     return database;
 }
 
+std::shared_ptr<Velnora::LevelDatabase> EmptyLevels() {
+    auto levels = std::make_shared<Velnora::LevelDatabase>();
+    for (int i = 0; i < ShippedLevels()->LevelsCount(); ++i)
+        levels->levels.push_back(std::make_unique<Velnora::Level>());
+    return levels;
+}
+
 std::shared_ptr<StoreDatabase> ShippedStore() {
     static const auto database = LoadShipped<StoreDatabase>(GameScene::STORE_DATABASE_FILE);
     return database;
@@ -136,6 +144,9 @@ StoreRun::StoreRun(const fs::path& data, std::shared_ptr<StoreDatabase> database
     prefs_ = Velnora::PrefsSettings::FromContent(engine::ContentNode::Load("settings.json"));
     prefs_->Init();
 }
+
+StoreRun::StoreRun(std::unique_ptr<engine::Engine> engine, std::shared_ptr<StoreDatabase> database)
+    : engine_(std::move(engine)), database_(std::move(database)) {}
 
 // The controller's last save still sees the catalogue.
 StoreRun::~StoreRun() { engine_.reset(); }

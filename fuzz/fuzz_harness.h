@@ -73,6 +73,10 @@ void PlayGame(const GameSession::Options& options, long long frames,
 // The shipped level database with its catalogue, read once (nothing changes it either).
 std::shared_ptr<Velnora::LevelDatabase> ShippedLevels();
 
+// As many levels as the game ships, empty: the game flow counts them, and no level's objects are
+// wanted where there is no scene to put them in.
+std::shared_ptr<Velnora::LevelDatabase> EmptyLevels();
+
 // The shipped store catalogue, read once (the game too reads it once a run; nothing changes it).
 std::shared_ptr<StoreDatabase> ShippedStore();
 
@@ -82,6 +86,8 @@ std::shared_ptr<StoreDatabase> ShippedStore();
 class StoreRun {
 public:
     explicit StoreRun(const std::filesystem::path& data, std::shared_ptr<StoreDatabase> database = ShippedStore());
+    // The same on an engine of the caller's (whose preferences are already loaded).
+    explicit StoreRun(std::unique_ptr<engine::Engine> engine, std::shared_ptr<StoreDatabase> database = ShippedStore());
     ~StoreRun();
     StoreController* CreateStore();
     // The game flow of the game scene, on `levels`.

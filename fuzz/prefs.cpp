@@ -6,7 +6,8 @@
 //   KEY integer|float|text VALUE   an entry as the game writes it (VALUE: the rest of the line)
 //   KEY row KIND integer|real|text|null VALUE   a row of the table as another program might leave
 //                              it: KIND is the row's kind column, VALUE is stored with that type
-//   play                       then also boot the game on these preferences and play a few frames
+//   play                       the store and the game flow start on these preferences, as in the
+//                              game scene (they mend a level, coins or a skin they cannot use)
 // The settings asset loads every key (PrefsSettings::Load), the game reads each with the getter of
 // its type, saves them all, and the next start reads back the same values without a word.
 #include <sqlite3.h>
@@ -230,6 +231,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         auto engine = Start(data);
         auto asset = PrefsSettings::FromContent(engine::ContentNode::Parse(assetText, "settings.json"));
         asset->Init();
+        std::unique_ptr<fuzz::StoreRun> game;
+        if (input.play) {
+            game = std::make_unique<fuzz::StoreRun>(std::move(engine));
+            game->CreateStore();
+            game->CreateGame(fuzz::EmptyLevels());
+            game->Engine().RunFrames(2);
+        }
         saved = ReadEveryKey();
         PrefsSettings::Save();
     }
@@ -243,11 +251,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         for (const engine::LogLine& line : engine::Log::Lines())
             fuzz::Check(line.text.find("[PrefsSettings]") == std::string::npos,
                         "the next start complains: " + line.text);
-    }
-    if (input.play) {
-        GameSession::Options options = fuzz::HeadlessOptions(data);
-        options.persistentPrefs = true;
-        fuzz::PlayGame(options, 5);
     }
     return 0;
 }
