@@ -103,6 +103,15 @@ std::optional<T> Parse(std::string_view text) {
     }
 }
 
+bool IsDateTime(std::string_view text) {
+    try {
+        DateTimeFromText(text);
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+}
+
 // The kinds of stored entry, as warnings name them.
 constexpr std::array<std::string_view, 3> ENTRY_KINDS = {"integer", "float", "text"};
 
@@ -135,6 +144,12 @@ void LoadSetting(GenericSetting<T>& setting, Key key, FieldType type) {
         loaded = Parse<T>(*stored);
         if (!loaded) problem = "\"" + *stored + "\", which is not a " + std::string(ToString(type));
     }
+    // A date-time is kept as its text, which must name a date-time as a number's text must parse.
+    if constexpr (std::is_same_v<T, std::string>)
+        if (loaded && type == FieldType::DateTime && !IsDateTime(*loaded)) {
+            problem = "\"" + *loaded + "\", which is not a DateTime";
+            loaded.reset();
+        }
     if (loaded && !InCallerRange(key, *loaded)) {
         problem = TextOf(*loaded) + ", which is out of range";
         loaded.reset();
@@ -377,6 +392,9 @@ DateTime DateTimeFromText(std::string_view text) {
     std::time_t seconds = std::mktime(&local);
     // mktime rolls a day past the month's end into the next month: such a text is no date.
     if (local.tm_mday != day || local.tm_mon != month - 1) NotADateTime(text);
+    // Nor is a date the clock cannot hold (it counts nanoseconds: from 1678 to 2261).
+    constexpr auto CLOCK_SECONDS = std::chrono::duration_cast<std::chrono::seconds>(DateTime::duration::max()).count();
+    if (seconds >= CLOCK_SECONDS || seconds <= -CLOCK_SECONDS) NotADateTime(text);
     return std::chrono::system_clock::from_time_t(seconds);
 }
 

@@ -27,11 +27,15 @@ void RegisterGameSprites() {
 
 }  // namespace
 
-void RegisterGameContent(Velnora::ContentLibrary& library) {
+void RegisterGameKinds(Velnora::ContentLibrary& library) {
     Velnora::RegisterUiContent(library);
     RegisterAdsContent(library);
     Velnora::RegisterLevelContent(library);
     RegisterStoreContent(library);
     RegisterTutorialContent(library);
+}
+
+void RegisterGameContent(Velnora::ContentLibrary& library) {
+    RegisterGameKinds(library);
     RegisterGameSprites();
 }

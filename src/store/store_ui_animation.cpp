@@ -348,7 +348,7 @@ engine::Routine StoreUIController::RandomUnlockAnimation() {
     isAnimationRunning = true;
     if (blockRaycastImage) blockRaycastImage->GetGameObject().SetActive(true);
     std::vector<int>& lockable = closedSkinsOnCurrentPageIndexes;
-    const auto pick = [&lockable] {
+    const auto pick = [&] {
         return lockable[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(lockable.size())))];
     };
     float delay = RANDOM_FIRST_DELAY;

@@ -232,8 +232,10 @@ TEST_F(PrefsSettingsTest, DateTimeRoundTripsToTheSecond) {
                 << zone << " " << engine::Prefs::GetString("settings_EnvironmentSkinID", "");
         }
     }
-    for (const char* text : {"soon", "2023-02-30 10:00:00", "2023-13-01 10:00:00", "2023-07-14 24:00:00",
-                             "2023-07-14T13:05:09", "2023-07-14 13:05:09 "}) {
+    // Texts that name no date-time; the last two name days past what the clock can hold.
+    for (const char* text :
+         {"soon", "2023-02-30 10:00:00", "2023-13-01 10:00:00", "2023-07-14 24:00:00", "2023-07-14T13:05:09",
+          "2023-07-14 13:05:09 ", "4040-02-29 12:30:00", "0001-01-01 00:00:00"}) {
         PrefsSettings::SetDateTime(DATE_TIME_KEY, text);  // any text is kept as it is given
         EXPECT_EQ(engine::Prefs::GetString("settings_EnvironmentSkinID", ""), text);
         EXPECT_THROW(PrefsSettings::GetDateTime(DATE_TIME_KEY), std::invalid_argument) << text;
@@ -245,6 +247,7 @@ TEST_F(PrefsSettingsTest, UnreadableStoredTextGivesTheDefaultWithAWarning) {
     engine::Prefs::SetString("settings_ActualLevelID", "12abc");
     engine::Prefs::SetString("settings_CoinsCountID", "1,5");
     engine::Prefs::SetString("settings_CarSkinID", "any text is a string");
+    engine::Prefs::SetString("settings_EnvironmentSkinID", "2021-02-29 12:30:00");  // no such day
     engine::Log::Clear();
     Restart(EveryTypeAsset());
 
@@ -252,7 +255,11 @@ TEST_F(PrefsSettingsTest, UnreadableStoredTextGivesTheDefaultWithAWarning) {
     EXPECT_EQ(PrefsSettings::GetLong(LONG_KEY), -5);
     EXPECT_EQ(PrefsSettings::GetDouble(DOUBLE_KEY), 0.5);
     EXPECT_EQ(PrefsSettings::GetString(STRING_KEY), "any text is a string");
-    EXPECT_EQ(engine::Log::Count("[PrefsSettings]: settings_"), 3);
+    EXPECT_EQ(PrefsSettings::GetDateTime(DATE_TIME_KEY), Velnora::DateTimeFromText("2000-01-01 00:00:00"));
+    EXPECT_TRUE(
+        engine::Log::Contains("[PrefsSettings]: settings_EnvironmentSkinID holds \"2021-02-29 12:30:00\", "
+                              "which is not a DateTime; the default is used"));
+    EXPECT_EQ(engine::Log::Count("[PrefsSettings]: settings_"), 4);
     EXPECT_EQ(LoadLines(), (std::vector<std::string>{"settings_CarSkinID\tany text is a string"}));
 }
 

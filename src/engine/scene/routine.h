@@ -53,7 +53,7 @@ public:
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(Handle handle) noexcept {
                 handle.promise().done = true;
-                if (Handle parent = handle.promise().parent) return parent;
+                if (Handle awaiting = handle.promise().parent) return awaiting;
                 return std::noop_coroutine();
             }
             void await_resume() noexcept {}
