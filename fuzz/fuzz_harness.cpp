@@ -72,12 +72,6 @@ void ReplaceContentFile(const std::string& relative, std::string_view text) {
     engine::files::WriteAtomic(file, text);
 }
 
-void RestoreContentFile(const std::string& relative) {
-    const fs::path file = ContentMirror() / relative;
-    fs::remove(file);
-    fs::create_symlink(ShippedContent() / relative, file);
-}
-
 void Fault(const std::string& what) {
     std::fprintf(stderr, "lotbreak fuzz fault: %s\n", what.c_str());
     std::abort();

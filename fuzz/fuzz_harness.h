@@ -40,8 +40,6 @@ std::filesystem::path FreshFolder(const std::string& name);
 const std::filesystem::path& ContentMirror();
 // Puts `text` in place of the file `relative` of the mirror (the other files stay the shipped ones).
 void ReplaceContentFile(const std::string& relative, std::string_view text);
-// Puts the shipped file back.
-void RestoreContentFile(const std::string& relative);
 
 inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};

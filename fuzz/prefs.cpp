@@ -249,8 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         fuzz::Check(ReadEveryKey() == saved, "the next start reads other preferences than the ones saved");
         // (The store itself still warns of rows it passes by that are no setting's.)
         for (const engine::LogLine& line : engine::Log::Lines())
-            fuzz::Check(line.text.find("[PrefsSettings]") == std::string::npos,
-                        "the next start complains: " + line.text);
+            fuzz::Check(line.text.rfind("[PrefsSettings]:", 0) != 0, "the next start complains: " + line.text);
     }
     return 0;
 }

@@ -36,7 +36,16 @@ ContentLibrary::ModuleFactory ModuleKind(Read read) {
 void RegisterFrameworkKinds(ContentLibrary& library) {
     library.RegisterAssetKind("ProjectInitSettings", [](const engine::ContentNode& content, ContentLibrary& lib) {
         auto settings = std::make_shared<ProjectInitSettings>();
-        for (const auto& entry : content.Items("initModules")) settings->initModules.push_back(lib.CreateModule(entry));
+        bool settingsLoaded = false;
+        for (const auto& entry : content.Items("initModules")) {
+            settings->initModules.push_back(lib.CreateModule(entry));
+            const std::string type = entry.Get<std::string>("type");
+            if (type == "AudioControllerInitModule" && !settingsLoaded)
+                entry.Fail("type",
+                           "comes before the PrefsInitModule, but the audio controller reads the volume and "
+                           "vibration settings as it is made");
+            settingsLoaded = settingsLoaded || type == "PrefsInitModule";
+        }
         return settings;
     });
     library.RegisterAssetKind("PrefsSettings", [](const engine::ContentNode& content, ContentLibrary&) {

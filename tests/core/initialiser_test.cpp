@@ -214,6 +214,11 @@ TEST_F(InitialiserTest, ContentErrorsNameTheFileAndTheField) {
                 R"({"kind": "ProjectInitSettings", "initModules": [{"type": "FrameRateInitModule", "defaultFrameRate": 75}]})",
                 "content error in bad.json, field \"initModules[0].defaultFrameRate\": must be 30, 60, 90 or 120"},
             Case{R"({"kind": "Mystery"})", "content error in bad.json, field \"kind\": unknown asset kind \"Mystery\""},
+            // The audio controller reads the settings as it is made: the settings must be loaded first.
+            Case{R"({"kind": "ProjectInitSettings", "initModules": [{"type": "TweenInitModule"},
+                    {"type": "AudioControllerInitModule", "audioSettings": null}]})",
+                 "content error in bad.json, field \"initModules[1].type\": comes before the PrefsInitModule, but the "
+                 "audio controller reads the volume and vibration settings as it is made"},
         }) {
         ContentLibrary fresh;
         Write("bad.json", c.file);

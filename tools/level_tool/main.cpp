@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/application.h"
 #include "engine/platform/content.h"
 #include "level/level.h"
 #include "level/level_database.h"
