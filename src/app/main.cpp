@@ -18,8 +18,10 @@
 #include "engine/platform/application.h"
 #include "engine/platform/content.h"
 #include "engine/platform/files.h"
+#include "engine/sdl/renderer.h"
 #include "gameplay/game_controller.h"
 #include "level/level_database.h"
+#include "scenes/app_icon.h"
 
 namespace {
 
@@ -57,6 +59,8 @@ struct Options {
     std::optional<int> adLatency;  // milliseconds
     std::optional<double> adFill;
     std::optional<double> adShowFailures;
+    std::string writeIcon;
+    int iconSize = 256;  // pixels
 };
 
 // "WIDTHxHEIGHT" in pixels.
@@ -110,7 +114,17 @@ void Drive(HeadlessDriver& driver, const Options& options, const std::vector<Scr
     }
 }
 
+// Paints the game's icon from the content and writes it as a PNG (the install's desktop entry
+// shows it).
+int WriteIcon(const Options& options) {
+    engine::Application::SetContentPath(options.contentDir.empty() ? engine::Application::DefaultContentPath()
+                                                                   : std::filesystem::path(options.contentDir));
+    const engine::Sprite icon = AppIcon::PaintShipped(options.iconSize);
+    return engine::sdl::SavePng(options.writeIcon, {icon.width, icon.height}, icon.rgba) ? 0 : 1;
+}
+
 int Run(const Options& options) {
+    if (!options.writeIcon.empty()) return WriteIcon(options);
     GameSession::Options session;
     session.dataFolder = options.dataDir;
     session.contentFolder = options.contentDir;
@@ -233,6 +247,11 @@ int main(int argc, char** argv) {
     app.add_flag("--ask-consent", options.askConsent,
                  "Ask for the ads consent at the first start, as where the law requires it, whatever "
                  "ads_settings.json says (its isGDPREnabled); the choice is kept in the data folder");
+    app.add_option("--write-icon", options.writeIcon,
+                   "Paint the game's icon from the content, write it as this PNG and quit (the install does)");
+    app.add_option("--icon-size", options.iconSize, "Width and height of the --write-icon picture (default 256)")
+        ->check(CLI::Range(16, 1024))
+        ->needs(app.get_option("--write-icon"));
     app.get_option("--script")->excludes(app.get_option("--bot"));
     app.final_callback([&options] {
         if (!options.shots.empty() && !options.bot && options.script.empty())

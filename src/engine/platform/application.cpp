@@ -134,8 +134,10 @@ std::filesystem::path Application::DefaultContentPath() {
     std::error_code error;
     auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        auto installed = executable.parent_path().parent_path() / "share" / "lotbreak" / "content";
-        if (std::filesystem::is_directory(installed, error)) return installed;
+        // A content folder beside the binary (an unpacked build), else the installed one.
+        const auto folder = executable.parent_path();
+        for (auto candidate : {folder / "content", folder.parent_path() / "share" / "lotbreak" / "content"})
+            if (std::filesystem::is_directory(candidate, error)) return candidate;
     }
     return LOTBREAK_SOURCE_CONTENT_DIR;
 }

@@ -61,7 +61,8 @@ public:
 
     static void SetPersistentDataPath(std::filesystem::path path);
     static void SetContentPath(std::filesystem::path path);
-    // content/ of an install (<executable>/../share/lotbreak/content) if present, else of the source tree.
+    // content/ beside the executable, else of an install (<executable>/../share/lotbreak/content), else of the
+    // source tree.
     static std::filesystem::path DefaultContentPath();
 };
 
