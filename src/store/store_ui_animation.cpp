@@ -413,8 +413,9 @@ void StoreUIController::GetCoinsForAds(int num) {
                 pay();
                 return;
             }
-            Velnora::CurrencyCloudController::SpawnCurrency(*source, COIN_CLOUD_ELEMENTS, "+" + std::to_string(amount),
-                                                            pay);
+            // Appended, not "+" + text: GCC 12 takes that for an overlapping copy (-Wrestrict).
+            Velnora::CurrencyCloudController::SpawnCurrency(*source, COIN_CLOUD_ELEMENTS,
+                                                            std::string("+").append(std::to_string(amount)), pay);
         },
         true);
 }
