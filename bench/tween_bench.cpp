@@ -100,7 +100,7 @@ void TweenStepOurs(benchmark::State& state, Curve curve) {
     TweenBench bench(TWEENS);
     std::vector<float> values(TWEENS);
     for (float& target : values)
-        Tween::DoFloat(0.0f, 1.0f, LONG, [&target](float value) { target = value; })->SetEasing(EaseOf(curve));
+        Tween::DoFloat(0.0f, 1.0f, LONG, [&target](float value) { target = value; }).SetEasing(EaseOf(curve));
     MeasurePasses(state, [&] { bench.driver->Update(); });
     benchmark::DoNotOptimize(values.data());
 }

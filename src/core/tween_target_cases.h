@@ -6,6 +6,7 @@
 #include "core/tween_case.h"
 #include "engine/base/color.h"
 #include "engine/base/object.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
