@@ -113,7 +113,7 @@ void AllocateSlots(TweenLoop& loop, int length) {
 // The end of a tween that reached its result: final value, completion callbacks, removal.
 [[gnu::noinline]] void Finish(TweenCase& tween) {
     tween.DefaultComplete();
-    tween.onCompleteCallback.Invoke();
+    tween.OnCompleteCallback().Invoke();
     tween.Kill();
 }
 
@@ -320,7 +320,10 @@ TweenHandle<TweenCaseDefault> Tween::DelayedCall(float delay, TweenCallback call
         if (callback) callback();
         return {};
     }
-    return Launch<TweenCaseDefault>(delay, unscaledTime, tweenType, std::move(callback));
+    // The callback comes first, ahead of a collection's that the start adds.
+    TweenCaseDefault& tween = TweenPool<TweenCaseDefault>::Make();
+    tween.OnComplete(std::move(callback));
+    return Start(tween, delay, unscaledTime, tweenType);
 }
 
 TweenHandle<TweenCaseNextFrame> Tween::NextFrame(TweenCallback callback, int framesOffset, bool unscaledTime,

@@ -87,7 +87,10 @@ public:
     // dropped at once and the handle is empty.
     template <class Case, class... Args>
     static TweenHandle<Case> Launch(float time, bool unscaledTime, TweenType tweenType, Args&&... args) {
-        Case& tween = TweenPool<Case>::Make(std::forward<Args>(args)...);
+        return Start(TweenPool<Case>::Make(std::forward<Args>(args)...), time, unscaledTime, tweenType);
+    }
+    template <class Case>
+    static TweenHandle<Case> Start(Case& tween, float time, bool unscaledTime, TweenType tweenType) {
         tween.delay = time;
         tween.tweenType = tweenType;
         tween.isUnscaled = unscaledTime;

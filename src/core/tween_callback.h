@@ -121,9 +121,10 @@ private:
         ops = nullptr;
     }
 
+    // The call's jump and a small capture first, so that calling one reads a single cache line.
     R (*invoke)(const void*, Args...) = nullptr;
-    const Ops* ops = nullptr;
     alignas(void*) mutable std::byte storage[CAPACITY];
+    const Ops* ops = nullptr;
 };
 
 // The completion callbacks of a tween, called in the order they were added. The first one lives
@@ -153,6 +154,11 @@ public:
         if (more)
             for (Callback& added : *more) later->push_back(std::move(added));
         more = std::move(later);
+    }
+
+    void Clear() {
+        first = nullptr;
+        more.reset();
     }
 
 private:

@@ -31,7 +31,7 @@ TweenCase& TweenCase::SetType(TweenType type) {
 }
 
 TweenCase& TweenCase::OnComplete(TweenCallback callback) {
-    onCompleteCallback.Add(std::move(callback));
+    OnCompleteCallback().Add(std::move(callback));
     return *this;
 }
 

@@ -7,8 +7,10 @@
 #include "core/tween_callback.h"
 #include "core/tween_handle.h"
 #include "engine/base/color.h"
-#include "engine/base/object.h"
-#include "engine/scene/game_object.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace Velnora {
 
@@ -59,9 +61,11 @@ public:
     float state = 0.0f;  // progress, 0 to 1
     EaseFunction::Curve easeFunction = Ease::GetFunction(Ease::Type::Linear).Pointer();
     TweenSlot* poolSlot = nullptr;  // where the pool keeps it (set by TweenPool)
-    // The animated object's scene object, for tweens on scene objects.
-    engine::Ref<engine::GameObject> parentObject;
-    TweenCallbacks onCompleteCallback;
+
+    // Called once on completion; kept in its pool slot, away from what every pass reads.
+    TweenCallbacks& OnCompleteCallback() { return poolSlot->onCompleteCallback; }
+    // The animated object's scene object, for tweens on scene objects; nullptr for the others.
+    virtual engine::GameObject* ParentObject() const { return nullptr; }
 
     // Registers the tween in the loop of its tweenType.
     virtual TweenCase& StartTween();

@@ -9,10 +9,7 @@ namespace Velnora {
 // Animates nothing: a timer whose completion callbacks are the point (DelayedCall).
 class TweenCaseDefault final : public TweenCase {
 public:
-    // `onDone` is the first completion callback, ahead of any the tween gets once started.
-    explicit TweenCaseDefault(TweenCallback onDone = nullptr) : TweenCase(Kind::Timer) {
-        onCompleteCallback.Add(std::move(onDone));
-    }
+    TweenCaseDefault() : TweenCase(Kind::Timer) {}
 
     bool Validate() override { return true; }
     void Invoke(float) override {}

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,18 +16,22 @@ namespace Velnora {
 class TweenCase;
 enum class TweenType : std::int32_t;
 
-// The place of one tween in its pool. A slot is reused once its tween is gone; its generation
-// counts those reuses, so a handle taken before knows it no longer points at its tween.
+// The place of one tween in its pool, with what the tween keeps that the loops do not read every
+// pass. A slot is reused once its tween is gone; its generation counts those reuses, so a handle
+// taken before knows it no longer points at its tween.
 struct TweenSlot {
-    TweenCase* tween = nullptr;  // the tween living here, nullptr while free
-    std::uint32_t generation = 0;
+    TweenCase* tween = nullptr;                  // the tween living here, nullptr while free
+    void* storage = nullptr;                     // where the tween is made
     void (*release)(TweenSlot& slot) = nullptr;  // destroys the tween and frees the slot
     TweenSlot* nextFree = nullptr;
+    std::uint32_t generation = 0;
+    TweenCallbacks onCompleteCallback;  // the tween's completion callbacks
 };
 
-// The storage of every tween of one kind: blocks in chunks that are never moved nor given back,
-// reused in place, so starting a tween allocates nothing once the pool has grown to the game's
-// needs, and live tweens lie side by side for the loops to walk through.
+// The storage of every tween of one kind, in chunks that are never moved nor given back, reused
+// in place, so starting a tween allocates nothing once the pool has grown to the game's needs.
+// A chunk keeps its tweens side by side and their slots apart, so the loops walk through dense
+// memory.
 template <class Case>
 class TweenPool {
 public:
@@ -35,8 +40,7 @@ public:
         TweenPool& pool = Instance();
         if (!pool.freeList) pool.Grow();
         TweenSlot* slot = pool.freeList;
-        Block* block = reinterpret_cast<Block*>(slot);
-        Case* tween = ::new (static_cast<void*>(block->storage)) Case(std::forward<Args>(args)...);
+        Case* tween = ::new (slot->storage) Case(std::forward<Args>(args)...);
         pool.freeList = slot->nextFree;
         slot->nextFree = nullptr;
         slot->tween = tween;
@@ -45,26 +49,30 @@ public:
     }
 
 private:
-    struct Block {
-        TweenSlot slot;  // first, so a slot is its block
-        alignas(Case) std::byte storage[sizeof(Case)];
-    };
-    static_assert(std::is_standard_layout_v<Block>);
     static constexpr std::size_t CHUNK = 128;
+    struct alignas(Case) Storage {
+        std::byte bytes[sizeof(Case)];
+    };
+    struct Chunk {
+        std::array<Storage, CHUNK> tweens;
+        std::array<TweenSlot, CHUNK> slots;
+    };
 
     static TweenPool& Instance() {
         static TweenPool pool;
         return pool;
     }
 
-    // A fresh chunk hands out its blocks in address order.
+    // A fresh chunk hands out its places in address order.
     void Grow() {
-        chunks.push_back(std::make_unique<Block[]>(CHUNK));
-        Block* blocks = chunks.back().get();
+        chunks.push_back(std::make_unique<Chunk>());
+        Chunk& chunk = *chunks.back();
         for (std::size_t i = CHUNK; i-- > 0;) {
-            blocks[i].slot.release = &Release;
-            blocks[i].slot.nextFree = freeList;
-            freeList = &blocks[i].slot;
+            TweenSlot& slot = chunk.slots[i];
+            slot.storage = chunk.tweens[i].bytes;
+            slot.release = &Release;
+            slot.nextFree = freeList;
+            freeList = &slot;
         }
     }
 
@@ -73,12 +81,13 @@ private:
         slot.tween = nullptr;
         ++slot.generation;
         tween->~Case();
+        slot.onCompleteCallback.Clear();
         TweenPool& pool = Instance();
         slot.nextFree = pool.freeList;
         pool.freeList = &slot;
     }
 
-    std::vector<std::unique_ptr<Block[]>> chunks;
+    std::vector<std::unique_ptr<Chunk>> chunks;
     TweenSlot* freeList = nullptr;
 };
 

@@ -29,13 +29,18 @@ template <class Target, class Value>
 class TweenCaseFunction : public TweenCase {
 public:
     TweenCaseFunction(Target& target, Value from, Value to)
-        : tweenObject(&target), startValue(from), resultValue(to), targetLifetime(tween_detail::Lifetime(target)) {
-        parentObject = &target.GetGameObject();
+        : parentObject(&target.GetGameObject()),
+          tweenObject(&target),
+          startValue(from),
+          resultValue(to),
+          targetLifetime(tween_detail::Lifetime(target)) {
         hasTarget = true;
     }
 
     bool Validate() override { return static_cast<bool>(targetLifetime); }
+    engine::GameObject* ParentObject() const override { return parentObject.Get(); }
 
+    engine::Ref<engine::GameObject> parentObject;
     Target* tweenObject;
     Value startValue;
     Value resultValue;
@@ -130,6 +135,9 @@ public:
     bool Validate() override { return static_cast<bool>(parentObject); }
     void Invoke(float) override;
     void DefaultComplete() override { tweenObject->SetLocalScale(secondScaleValue); }
+    engine::GameObject* ParentObject() const override { return parentObject.Get(); }
+
+    engine::Ref<engine::GameObject> parentObject;
 
     engine::Transform* tweenObject;
     glm::vec3 startValue;

@@ -61,7 +61,7 @@ TEST_P(TweenTargetTest, DrivesItsValueFromTheCurrentOneToTheResult) {
     const TargetCase& c = GetParam();
     const glm::vec4 before = c.read(targets);
     auto tween = c.start(targets);
-    EXPECT_EQ(tween.Get()->parentObject.Get(), targets.object);
+    EXPECT_EQ(tween.Get()->ParentObject(), targets.object);
     EXPECT_EQ(c.read(targets), before);  // nothing moves before the first pass
 
     engine.RunFrames(30);
