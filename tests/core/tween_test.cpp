@@ -28,7 +28,7 @@ protected:
 
     // A tween that appends `name` to `calls` every time it is invoked.
     TweenHandle<TweenCaseFloat> Recording(const std::string& name, float time = LONG,
-                                              TweenType type = TweenType::Update) {
+                                          TweenType type = TweenType::Update) {
         return Tween::DoFloat(
             0.0f, 1.0f, time, [this, name](float) { calls.push_back(name); }, false, type);
     }
@@ -133,6 +133,35 @@ TEST_F(TweenTest, KillingTwiceOrAfterCompletionChangesNothing) {
     EXPECT_EQ(b.Get()->activeId, 0);
     EXPECT_EQ(c.Get()->activeId, 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"b", "b", "c"}));
+}
+
+// A handle kept past the end of its tween does nothing, also once the pool has put a new tween
+// in the same place.
+TEST_F(TweenTest, LateCallsOnAFinishedTweenLeaveTheTweenInItsReusedSlotRunning) {
+    int finishedCompleted = 0;
+    auto finished = Tween::DoFloat(0, 1, 0.01f, nullptr).OnComplete([&] { ++finishedCompleted; });
+    TweenCase* place = finished.Get();
+    engine.RunFrame();
+    ASSERT_EQ(finishedCompleted, 1);
+
+    std::vector<float> values;
+    int completed = 0;
+    auto fresh = Tween::DoFloat(0, 1, 0.5f, [&](float v) { values.push_back(v); }).OnComplete([&] { ++completed; });
+    ASSERT_EQ(fresh.Get(), place);  // the same place, reused
+    finished.Kill().Complete().Pause().SetTime(0.0f).SetEasing(Ease::Type::BackOut).OnComplete([&] {
+        ++finishedCompleted;
+    });
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(finished.IsActive());
+    EXPECT_FALSE(finished.IsCompleted());
+
+    engine.RunFrames(15);
+    EXPECT_TRUE(fresh.IsActive());
+    ASSERT_EQ(values.size(), 15u);
+    EXPECT_NEAR(values.back(), 0.5f, 1e-4f);  // still linear over 0.5 s
+    engine.RunFrames(20);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(finishedCompleted, 1);
 }
 
 TEST_F(TweenTest, TweensKilledAtSlotsTwoAndFiveLeaveSixPackedInOrder) {
