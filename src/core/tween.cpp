@@ -19,13 +19,13 @@ constexpr float ENDLESS = std::numeric_limits<float>::max();  // the duration of
 // The state of one loop. Live tweens occupy slots 0 to tweensCount - 1 once packed.
 struct TweenLoop {
     std::int32_t framesCount = 0;  // passes so far, counted also when no tween is live
-    std::vector<std::shared_ptr<TweenCase>> tweens;
+    std::vector<TweenCase*> tweens;
     std::int32_t tweensCount = 0;
     bool hasActiveTweens = false;
     bool requiresActiveReorganization = false;  // a slot was freed since the last packing
     std::int32_t reorganizeFromID = -1;         // lowest freed slot since the last packing
     std::int32_t maxActiveLookupID = -1;        // highest occupied slot
-    std::vector<std::shared_ptr<TweenCase>> killingTweens;
+    std::vector<TweenCase*> killingTweens;
 };
 
 // Indexed by TweenType; the names are the ones the growth warning uses.
@@ -35,19 +35,27 @@ engine::Ref<Tween> instance;  // the host in charge, set as soon as it is set up
 std::shared_ptr<TweenCaseCollection> activeTweenCaseCollection;
 bool isActiveTweenCaseCollectionEnabled = false;
 
+// Destroys the tween and frees its pool slot: every handle on it goes empty.
+void Release(TweenCase& tween) { tween.poolSlot->release(*tween.poolSlot); }
+
 engine::StaticReset resetTween([] {
-    // Tweens their callers still hold count as removed, so a late Kill on one is harmless.
-    for (TweenLoop& loop : loops)
-        for (const std::shared_ptr<TweenCase>& tween : loop.tweens)
+    std::array<TweenLoop, 3> old = std::move(loops);
+    loops = {};
+    instance.Reset();
+    activeTweenCaseCollection.reset();
+    isActiveTweenCaseCollectionEnabled = false;
+    // First every old tween counts as removed, so that whatever their destruction sets off (a
+    // late Kill on another one) finds nothing to do; then they go.
+    for (TweenLoop& loop : old)
+        for (TweenCase* tween : loop.tweens)
             if (tween) {
                 tween->activeId = -1;
                 tween->isActive = false;
                 tween->isKilling = true;
             }
-    loops = {};
-    instance.Reset();
-    activeTweenCaseCollection.reset();
-    isActiveTweenCaseCollectionEnabled = false;
+    for (TweenLoop& loop : old)
+        for (TweenCase*& tween : loop.tweens)
+            if (tween) Release(*std::exchange(tween, nullptr));
 });
 
 TweenLoop* LoopOf(TweenType type) {
@@ -67,7 +75,7 @@ void Reorganize(TweenLoop& loop) {
         loop.maxActiveLookupID = loop.reorganizeFromID - 1;
         std::int32_t gap = 1;
         for (std::int32_t i = loop.reorganizeFromID + 1; i <= oldMax; ++i) {
-            std::shared_ptr<TweenCase>& slot = loop.tweens[static_cast<std::size_t>(i)];
+            TweenCase*& slot = loop.tweens[static_cast<std::size_t>(i)];
             if (!slot) {
                 ++gap;
                 continue;
@@ -75,7 +83,7 @@ void Reorganize(TweenLoop& loop) {
             const std::int32_t target = i - gap;
             slot->activeId = target;
             loop.maxActiveLookupID = target;
-            loop.tweens[static_cast<std::size_t>(target)] = std::move(slot);
+            loop.tweens[static_cast<std::size_t>(target)] = std::exchange(slot, nullptr);
         }
     }
     loop.reorganizeFromID = -1;
@@ -89,7 +97,7 @@ void RemoveActiveTween(TweenCase& tween) {
     tween.activeId = -1;
     loop->requiresActiveReorganization = true;
     if (loop->reorganizeFromID == -1 || loop->reorganizeFromID > id) loop->reorganizeFromID = id;
-    loop->tweens[static_cast<std::size_t>(id)].reset();
+    loop->tweens[static_cast<std::size_t>(id)] = nullptr;
     --loop->tweensCount;
     loop->hasActiveTweens = loop->tweensCount > 0;
 }
@@ -97,18 +105,15 @@ void RemoveActiveTween(TweenCase& tween) {
 void AllocateSlots(TweenLoop& loop, int length) {
     Reorganize(loop);
     const auto size = static_cast<std::size_t>(std::max({length, loop.tweensCount, 0}));
-    std::vector<std::shared_ptr<TweenCase>> slots;
-    slots.reserve(size);
-    for (std::int32_t i = 0; i < loop.tweensCount; ++i)
-        slots.push_back(std::move(loop.tweens[static_cast<std::size_t>(i)]));
-    slots.resize(size);
+    std::vector<TweenCase*> slots(size, nullptr);
+    std::copy_n(loop.tweens.begin(), loop.tweensCount, slots.begin());
     loop.tweens = std::move(slots);
 }
 
 // The end of a tween that reached its result: final value, completion callbacks, removal.
 [[gnu::noinline]] void Finish(TweenCase& tween) {
     tween.DefaultComplete();
-    tween.onCompleteCallback.Invoke();
+    tween.OnCompleteCallback().Invoke();
     tween.Kill();
 }
 
@@ -126,7 +131,7 @@ void RunPass(TweenType type) {
     // The count is read again at every step: tweens started by callbacks run in this same pass.
     // Nothing frees or moves a slot before the pass ends, so `tween` stays valid throughout.
     for (std::int32_t i = 0; i < loop.tweensCount; ++i) {
-        TweenCase* tween = loop.tweens[static_cast<std::size_t>(i)].get();
+        TweenCase* tween = loop.tweens[static_cast<std::size_t>(i)];
         if (!tween) [[unlikely]]
             continue;
         if (tween->hasTarget && !tween->Validate()) [[unlikely]] {
@@ -140,24 +145,30 @@ void RunPass(TweenType type) {
             continue;
         const float step = tween->isUnscaled ? unscaledStep : scaledStep;
         tween->NextState(step);
-        tween->Invoke(step);
+        // The common kinds without a virtual call.
+        switch (tween->kind) {
+            case TweenCase::Kind::Float: static_cast<TweenCaseFloat*>(tween)->Apply(); break;
+            case TweenCase::Kind::Timer: break;
+            case TweenCase::Kind::Custom: tween->Invoke(step); break;
+        }
         if (tween->isCompleted) [[unlikely]]
             Finish(*tween);
     }
 
-    // Last queued first. Each tween leaves the list before it may be destroyed, so whatever its
-    // destruction sets off finds the list in order.
+    // Last queued first. Each tween leaves the list and its slot before it is destroyed, so
+    // whatever its destruction sets off finds the loop in order.
     while (!loop.killingTweens.empty()) {
-        std::shared_ptr<TweenCase> tween = std::move(loop.killingTweens.back());
+        TweenCase* tween = loop.killingTweens.back();
         loop.killingTweens.pop_back();
         RemoveActiveTween(*tween);
+        Release(*tween);
     }
 }
 
 template <class Action>
 void ForEachRegistered(TweenType type, Action action) {
     if (TweenLoop* loop = LoopOf(type))
-        for (const std::shared_ptr<TweenCase>& tween : loop->tweens)
+        for (TweenCase* tween : loop->tweens)
             if (tween) action(*tween);
 }
 
@@ -202,10 +213,10 @@ void Tween::LateUpdate() {
 
 // ---- loops ---------------------------------------------------------------------------------
 
-void Tween::AddTween(std::shared_ptr<TweenCase> tween, TweenType tweenType) {
+void Tween::AddTween(TweenCase& tween, TweenType tweenType) {
     TweenLoop* loop = LoopOf(tweenType);
     // A tween is registered once: a second registration would leave a slot nobody frees.
-    if (!loop || !tween || tween->activeId >= 0 || tween->isKilling) return;
+    if (!loop || tween.activeId >= 0 || tween.isKilling) return;
     if (loop->tweens.size() <= static_cast<std::size_t>(loop->tweensCount)) {
         const std::size_t size = loop->tweens.size() + SLOTS_STEP;
         loop->tweens.reserve(size);
@@ -217,20 +228,22 @@ void Tween::AddTween(std::shared_ptr<TweenCase> tween, TweenType tweenType) {
     Reorganize(*loop);
 
     const std::int32_t slot = loop->tweensCount;
-    tween->isActive = true;
-    tween->activeId = slot;
+    tween.isActive = true;
+    tween.activeId = slot;
     loop->maxActiveLookupID = slot;
-    std::shared_ptr<TweenCase>& placed = loop->tweens[static_cast<std::size_t>(slot)];
-    placed = std::move(tween);
+    loop->tweens[static_cast<std::size_t>(slot)] = &tween;
     ++loop->tweensCount;
     loop->hasActiveTweens = true;
 
-    if (isActiveTweenCaseCollectionEnabled && activeTweenCaseCollection) activeTweenCaseCollection->AddTween(placed);
+    if (isActiveTweenCaseCollectionEnabled && activeTweenCaseCollection) [[unlikely]]
+        activeTweenCaseCollection->AddTween(tween);
 }
 
-void Tween::MarkForKilling(std::shared_ptr<TweenCase> tween) {
-    if (!tween) return;
-    if (TweenLoop* loop = LoopOf(tween->tweenType)) loop->killingTweens.push_back(std::move(tween));
+// A tween that was never registered has no loop to remove it: it goes at once.
+void Tween::Drop(TweenCase& tween) { Release(tween); }
+
+void Tween::MarkForKilling(TweenCase& tween) {
+    if (TweenLoop* loop = LoopOf(tween.tweenType)) loop->killingTweens.push_back(&tween);
 }
 
 void Tween::Pause(TweenType tweenType) {
@@ -270,9 +283,9 @@ void Tween::ReorganizeLateActiveTweens() { Reorganize(loops[2]); }
 std::int32_t Tween::UpdateFramesCount() { return loops[0].framesCount; }
 std::int32_t Tween::PhysicsUpdateFramesCount() { return loops[1].framesCount; }
 std::int32_t Tween::PostUpdateFramesCount() { return loops[2].framesCount; }
-const std::vector<std::shared_ptr<TweenCase>>& Tween::UpdateTweens() { return loops[0].tweens; }
-const std::vector<std::shared_ptr<TweenCase>>& Tween::FixedTweens() { return loops[1].tweens; }
-const std::vector<std::shared_ptr<TweenCase>>& Tween::LateTweens() { return loops[2].tweens; }
+const std::vector<TweenCase*>& Tween::UpdateTweens() { return loops[0].tweens; }
+const std::vector<TweenCase*>& Tween::FixedTweens() { return loops[1].tweens; }
+const std::vector<TweenCase*>& Tween::LateTweens() { return loops[2].tweens; }
 
 // ---- collections and routines --------------------------------------------------------------
 
@@ -301,50 +314,47 @@ void Tween::StopCustomRoutine(engine::RoutineHandle handle) {
 
 // ---- factories -----------------------------------------------------------------------------
 
-std::shared_ptr<TweenCaseDefault> Tween::DelayedCall(float delay, TweenCallback callback, bool unscaledTime,
-                                                     TweenType tweenType) {
+TweenHandle<TweenCaseDefault> Tween::DelayedCall(float delay, TweenCallback callback, bool unscaledTime,
+                                                 TweenType tweenType) {
     if (!(delay > 0.0f)) {
         if (callback) callback();
-        return nullptr;
+        return {};
     }
-    auto tween = std::make_shared<TweenCaseDefault>();
-    tween->onCompleteCallback.Add(std::move(callback));
-    return Launch(std::move(tween), delay, unscaledTime, tweenType);
+    // The callback comes first, ahead of a collection's that the start adds.
+    TweenCaseDefault& tween = TweenPool<TweenCaseDefault>::Make();
+    tween.OnComplete(std::move(callback));
+    return Start(tween, delay, unscaledTime, tweenType);
 }
 
-std::shared_ptr<TweenCaseNextFrame> Tween::NextFrame(TweenCallback callback, int framesOffset, bool unscaledTime,
-                                                     TweenType updateMethod) {
-    std::shared_ptr<TweenCaseNextFrame> tween;
+TweenHandle<TweenCaseNextFrame> Tween::NextFrame(TweenCallback callback, int framesOffset, bool unscaledTime,
+                                                 TweenType updateMethod) {
     switch (updateMethod) {
         case TweenType::Update:
-            tween = std::make_shared<TweenCaseUpdateNextFrame>(std::move(callback), framesOffset);
-            break;
+            return Launch<TweenCaseUpdateNextFrame>(ENDLESS, unscaledTime, updateMethod, std::move(callback),
+                                                    framesOffset);
         case TweenType::PhysicsUpdate:
-            tween = std::make_shared<TweenCasePhysicsUpdateNextFrame>(std::move(callback), framesOffset);
-            break;
+            return Launch<TweenCasePhysicsUpdateNextFrame>(ENDLESS, unscaledTime, updateMethod, std::move(callback),
+                                                           framesOffset);
         case TweenType::PostUpdate:
-            tween = std::make_shared<TweenCasePostUpdateNextFrame>(std::move(callback), framesOffset);
-            break;
-        default: return nullptr;
+            return Launch<TweenCasePostUpdateNextFrame>(ENDLESS, unscaledTime, updateMethod, std::move(callback),
+                                                        framesOffset);
     }
-    return Launch(std::move(tween), ENDLESS, unscaledTime, updateMethod);
+    return {};
 }
 
-std::shared_ptr<TweenCaseFloat> Tween::DoFloat(float startValue, float resultValue, float time,
-                                               TweenFloatCallback callback, bool unscaledTime, TweenType tweenType) {
-    return Launch(std::make_shared<TweenCaseFloat>(startValue, resultValue, std::move(callback)), time, unscaledTime,
-                  tweenType);
+TweenHandle<TweenCaseFloat> Tween::DoFloat(float startValue, float resultValue, float time, TweenFloatCallback callback,
+                                           bool unscaledTime, TweenType tweenType) {
+    return Launch<TweenCaseFloat>(time, unscaledTime, tweenType, startValue, resultValue, std::move(callback));
 }
 
-std::shared_ptr<TweenCaseColor> Tween::DoColor(engine::Color startValue, engine::Color resultValue, float time,
-                                               TweenColorCallback callback, bool unscaledTime, TweenType tweenType) {
-    return Launch(std::make_shared<TweenCaseColor>(startValue, resultValue, std::move(callback)), time, unscaledTime,
-                  tweenType);
+TweenHandle<TweenCaseColor> Tween::DoColor(engine::Color startValue, engine::Color resultValue, float time,
+                                           TweenColorCallback callback, bool unscaledTime, TweenType tweenType) {
+    return Launch<TweenCaseColor>(time, unscaledTime, tweenType, startValue, resultValue, std::move(callback));
 }
 
-std::shared_ptr<TweenCaseCondition> Tween::DoWaitForCondition(TweenConditionCallback callback, bool unscaledTime,
-                                                              TweenType tweenType) {
-    return Launch(std::make_shared<TweenCaseCondition>(std::move(callback)), ENDLESS, unscaledTime, tweenType);
+TweenHandle<TweenCaseCondition> Tween::DoWaitForCondition(TweenConditionCallback callback, bool unscaledTime,
+                                                          TweenType tweenType) {
+    return Launch<TweenCaseCondition>(ENDLESS, unscaledTime, tweenType, std::move(callback));
 }
 
 }  // namespace Velnora

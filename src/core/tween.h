@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/tween_case.h"
 #include "core/tween_case_collection.h"
 #include "core/tween_cases.h"
+#include "core/tween_handle.h"
 #include "engine/base/color.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
@@ -30,9 +32,9 @@ public:
     static Tween* Instance();
     bool SystemLogs() const { return systemLogs; }
 
-    static void AddTween(std::shared_ptr<TweenCase> tween, TweenType tweenType);
-    // Queues the tween for removal at the end of its loop's pass.
-    static void MarkForKilling(std::shared_ptr<TweenCase> tween);
+    static void AddTween(TweenCase& tween, TweenType tweenType);
+    // Queues the tween for removal at the end of its loop's pass; the removal also destroys it.
+    static void MarkForKilling(TweenCase& tween);
 
     static void Pause(TweenType tweenType);
     static void Resume(TweenType tweenType);
@@ -49,9 +51,9 @@ public:
     static std::int32_t UpdateFramesCount();
     static std::int32_t PhysicsUpdateFramesCount();
     static std::int32_t PostUpdateFramesCount();
-    static const std::vector<std::shared_ptr<TweenCase>>& UpdateTweens();
-    static const std::vector<std::shared_ptr<TweenCase>>& FixedTweens();
-    static const std::vector<std::shared_ptr<TweenCase>>& LateTweens();
+    static const std::vector<TweenCase*>& UpdateTweens();
+    static const std::vector<TweenCase*>& FixedTweens();
+    static const std::vector<TweenCase*>& LateTweens();
 
     // Every tween registered until EndTweenCaseCollection joins the returned collection.
     static std::shared_ptr<TweenCaseCollection> BeginTweenCaseCollection();
@@ -63,32 +65,41 @@ public:
     static void StopCustomRoutine(engine::RoutineHandle handle);
 
     // Calls `callback` after `delay` seconds; with no delay, calls it now and returns nothing.
-    static std::shared_ptr<TweenCaseDefault> DelayedCall(float delay, TweenCallback callback, bool unscaledTime = false,
-                                                         TweenType tweenType = TweenType::Update);
+    static TweenHandle<TweenCaseDefault> DelayedCall(float delay, TweenCallback callback, bool unscaledTime = false,
+                                                     TweenType tweenType = TweenType::Update);
     // Calls `callback` `framesOffset` passes of the chosen loop from now; nothing for an unknown loop.
-    static std::shared_ptr<TweenCaseNextFrame> NextFrame(TweenCallback callback, int framesOffset = 1,
-                                                         bool unscaledTime = false,
-                                                         TweenType updateMethod = TweenType::Update);
-    static std::shared_ptr<TweenCaseFloat> DoFloat(float startValue, float resultValue, float time,
-                                                   TweenFloatCallback callback, bool unscaledTime = false,
-                                                   TweenType tweenType = TweenType::Update);
-    static std::shared_ptr<TweenCaseColor> DoColor(engine::Color startValue, engine::Color resultValue, float time,
-                                                   TweenColorCallback callback, bool unscaledTime = false,
-                                                   TweenType tweenType = TweenType::Update);
+    static TweenHandle<TweenCaseNextFrame> NextFrame(TweenCallback callback, int framesOffset = 1,
+                                                     bool unscaledTime = false,
+                                                     TweenType updateMethod = TweenType::Update);
+    static TweenHandle<TweenCaseFloat> DoFloat(float startValue, float resultValue, float time,
+                                               TweenFloatCallback callback, bool unscaledTime = false,
+                                               TweenType tweenType = TweenType::Update);
+    static TweenHandle<TweenCaseColor> DoColor(engine::Color startValue, engine::Color resultValue, float time,
+                                               TweenColorCallback callback, bool unscaledTime = false,
+                                               TweenType tweenType = TweenType::Update);
     // Hands the tween to `callback` every pass until the callback calls Complete on it.
-    static std::shared_ptr<TweenCaseCondition> DoWaitForCondition(TweenConditionCallback callback,
-                                                                  bool unscaledTime = false,
-                                                                  TweenType tweenType = TweenType::Update);
+    static TweenHandle<TweenCaseCondition> DoWaitForCondition(TweenConditionCallback callback,
+                                                              bool unscaledTime = false,
+                                                              TweenType tweenType = TweenType::Update);
 
-    // What every factory does last: sets the duration, the loop and the time mode, and starts it.
+    // What every factory does: makes the tween in its pool from `args`, sets the duration, the
+    // loop and the time mode, and starts it. A tween its loop does not take (an unknown loop) is
+    // dropped at once and the handle is empty.
+    template <class Case, class... Args>
+    static TweenHandle<Case> Launch(float time, bool unscaledTime, TweenType tweenType, Args&&... args) {
+        return Start(TweenPool<Case>::Make(std::forward<Args>(args)...), time, unscaledTime, tweenType);
+    }
     template <class Case>
-    static std::shared_ptr<Case> Launch(std::shared_ptr<Case> tween, float time, bool unscaledTime,
-                                        TweenType tweenType) {
-        tween->delay = time;
-        tween->tweenType = tweenType;
-        tween->isUnscaled = unscaledTime;
-        tween->StartTween();
-        return tween;
+    static TweenHandle<Case> Start(Case& tween, float time, bool unscaledTime, TweenType tweenType) {
+        tween.delay = time;
+        tween.tweenType = tweenType;
+        tween.isUnscaled = unscaledTime;
+        tween.StartTween();
+        if (tween.activeId < 0) [[unlikely]] {
+            Drop(tween);
+            return {};
+        }
+        return TweenHandle<Case>(tween);
     }
 
 protected:
@@ -99,6 +110,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    static void Drop(TweenCase& tween);
+
     bool systemLogs = false;
 };
 

@@ -1,15 +1,16 @@
 #pragma once
 #include <cstdint>
-#include <functional>
-#include <memory>
 
 #include <glm/vec3.hpp>
 
 #include "core/ease.h"
+#include "core/tween_callback.h"
+#include "core/tween_handle.h"
 #include "engine/base/color.h"
-#include "engine/base/event.h"
-#include "engine/base/object.h"
-#include "engine/scene/game_object.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace Velnora {
 
@@ -22,42 +23,52 @@ enum class TweenType : std::int32_t {
     PostUpdate = 2,     // once per frame, after every Update
 };
 
-using TweenCallback = std::function<void()>;
-using TweenFloatCallback = std::function<void(float)>;
-using TweenColorCallback = std::function<void(engine::Color)>;
-using TweenConditionCallback = std::function<void(TweenCaseCondition&)>;
+using TweenCallback = TweenFunction<void()>;
+using TweenFloatCallback = TweenFunction<void(float)>;
+using TweenColorCallback = TweenFunction<void(engine::Color)>;
+using TweenConditionCallback = TweenFunction<void(TweenCaseCondition&)>;
 
 // A running tween: drives one value from a start to a result over `delay` seconds, shaped by an
 // easing curve, and calls back when done. Tweens are made by the factories of Tween and
-// TweenExtensions and are always owned through std::shared_ptr: the loop keeps the tween alive
-// while it is registered, and callers may keep theirs and Kill() it at any time, even long after
-// it finished. The fluent operations return the same tween so that calls chain.
-class TweenCase : public std::enable_shared_from_this<TweenCase> {
+// TweenExtensions in pooled storage (TweenPool) and live from their start until their loop removes
+// them at the end of the pass they finish or are killed in; callers hold them through a
+// TweenHandle, which goes empty then. The fluent operations return the same tween so that calls
+// chain.
+class TweenCase {
 public:
+    // The kinds the loops step without a virtual call; every other kind is Custom.
+    enum class Kind : std::uint8_t { Custom, Float, Timer };
+
     TweenCase() = default;
+    explicit TweenCase(Kind stepKind) : kind(stepKind) {}
     TweenCase(const TweenCase&) = delete;
     TweenCase& operator=(const TweenCase&) = delete;
     virtual ~TweenCase() = default;
 
+    // Read every pass, so kept together at the front.
     std::int32_t activeId = -1;  // slot in its loop while registered
     float delay = 0.0f;          // duration in seconds
     bool isActive = false;       // registered and running; cleared by Kill
     bool isPaused = false;
     bool isUnscaled = false;
     bool isCompleted = false;
-    TweenType tweenType = TweenType::Update;
     bool isKilling = false;  // queued for removal at the end of its loop's pass
-    float state = 0.0f;      // progress, 0 to 1
-    const EaseFunction* easeFunction = &Ease::GetFunction(Ease::Type::Linear);
-    // The animated object's scene object, for tweens on scene objects.
-    engine::Ref<engine::GameObject> parentObject;
-    engine::Event<> onCompleteCallback;
     // Tweens on a target ask Validate() every pass; the others are always valid, so the loop
     // skips the call for them.
     bool hasTarget = false;
+    const Kind kind = Kind::Custom;
+    TweenType tweenType = TweenType::Update;
+    float state = 0.0f;  // progress, 0 to 1
+    EaseFunction::Curve easeFunction = Ease::GetFunction(Ease::Type::Linear).Pointer();
+    TweenSlot* poolSlot = nullptr;  // where the pool keeps it (set by TweenPool)
+
+    // Called once on completion; kept in its pool slot, away from what every pass reads.
+    TweenCallbacks& OnCompleteCallback() { return poolSlot->onCompleteCallback; }
+    // The animated object's scene object, for tweens on scene objects; nullptr for the others.
+    virtual engine::GameObject* ParentObject() const { return nullptr; }
 
     // Registers the tween in the loop of its tweenType.
-    virtual std::shared_ptr<TweenCase> StartTween();
+    virtual TweenCase& StartTween();
     // May the tween keep running (false once its target is gone).
     virtual bool Validate() = 0;
     // Applies the current progress.
@@ -65,21 +76,21 @@ public:
     // Applies the exact final value.
     virtual void DefaultComplete() = 0;
 
-    std::shared_ptr<TweenCase> SetEasing(Ease::Type ease);
-    std::shared_ptr<TweenCase> SetTime(float newDelay);
-    std::shared_ptr<TweenCase> SetUnscaledMode(bool unscaled);
+    TweenCase& SetEasing(Ease::Type ease);
+    TweenCase& SetTime(float newDelay);
+    TweenCase& SetUnscaledMode(bool unscaled);
     // Only before the tween is registered: a registered tween stays in the loop it is in.
-    std::shared_ptr<TweenCase> SetType(TweenType type);
+    TweenCase& SetType(TweenType type);
     // Adds a callback run once on completion, after those already added.
-    std::shared_ptr<TweenCase> OnComplete(TweenCallback callback);
-    std::shared_ptr<TweenCase> Pause();
-    std::shared_ptr<TweenCase> Resume();
+    TweenCase& OnComplete(TweenCallback callback);
+    TweenCase& Pause();
+    TweenCase& Resume();
     // Jumps to the end; the completion runs in the next pass of its loop.
-    std::shared_ptr<TweenCase> Complete();
+    TweenCase& Complete();
     // Stops the tween without its final value or callbacks; later calls do nothing.
-    std::shared_ptr<TweenCase> Kill();
+    TweenCase& Kill();
 
-    float Interpolate(float p) const { return (*easeFunction)(p); }
+    float Interpolate(float p) const { return easeFunction(p); }
 
     void NextState(float deltaTime) {
         state += deltaTime / delay;

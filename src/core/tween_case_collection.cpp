@@ -2,9 +2,9 @@
 
 namespace Velnora {
 
-void TweenCaseCollection::AddTween(const std::shared_ptr<TweenCase>& tweenCase) {
-    tweenCase->onCompleteCallback.Add([collection = shared_from_this()] { collection->OnTweenCaseComplete(); });
-    tweenCases.push_back(tweenCase);
+void TweenCaseCollection::AddTween(TweenCase& tweenCase) {
+    tweenCase.OnComplete([collection = shared_from_this()] { collection->OnTweenCaseComplete(); });
+    tweenCases.emplace_back(tweenCase);
     ++tweensCount;
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/tween_case.h"
-#include "engine/base/event.h"
+#include "core/tween_handle.h"
 
 namespace Velnora {
 
@@ -15,13 +15,13 @@ namespace Velnora {
 // only watches them, so a collection lives exactly as long as someone still waits on it.
 class TweenCaseCollection : public std::enable_shared_from_this<TweenCaseCollection> {
 public:
-    void AddTween(const std::shared_ptr<TweenCase>& tweenCase);
+    void AddTween(TweenCase& tweenCase);
     void OnTweenCaseComplete();
     // Adds a callback run when the last tween completes.
     void OnComplete(TweenCallback callback) { onCompleteCallback.Add(std::move(callback)); }
 
-    std::vector<std::weak_ptr<TweenCase>> tweenCases;
-    engine::Event<> onCompleteCallback;
+    std::vector<TweenHandle<>> tweenCases;
+    TweenCallbacks onCompleteCallback;
     std::int32_t completedTweensCount = 0;
     std::int32_t tweensCount = 0;
 };

@@ -8,10 +8,6 @@ void TweenCaseCondition::Invoke(float) {
     if (callback) callback(*this);
 }
 
-void TweenCaseFloat::Invoke(float) {
-    if (callback) callback(Lerp(startValue, resultValue));
-}
-
 void TweenCaseFloat::DefaultComplete() {
     if (callback) callback(resultValue);
 }
@@ -24,7 +20,7 @@ void TweenCaseColor::DefaultComplete() {
     if (callback) callback(resultValue);
 }
 
-std::shared_ptr<TweenCase> TweenCaseNextFrame::StartTween() {
+TweenCase& TweenCaseNextFrame::StartTween() {
     resultFrame = framesOffset + FramesCount();
     return TweenCase::StartTween();
 }

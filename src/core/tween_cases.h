@@ -9,6 +9,8 @@ namespace Velnora {
 // Animates nothing: a timer whose completion callbacks are the point (DelayedCall).
 class TweenCaseDefault final : public TweenCase {
 public:
+    TweenCaseDefault() : TweenCase(Kind::Timer) {}
+
     bool Validate() override { return true; }
     void Invoke(float) override {}
     void DefaultComplete() override {}
@@ -30,11 +32,15 @@ public:
 class TweenCaseFloat final : public TweenCase {
 public:
     TweenCaseFloat(float from, float to, TweenFloatCallback onValue)
-        : startValue(from), resultValue(to), callback(std::move(onValue)) {}
+        : TweenCase(Kind::Float), startValue(from), resultValue(to), callback(std::move(onValue)) {}
 
     bool Validate() override { return true; }
-    void Invoke(float) override;
+    void Invoke(float) override { Apply(); }
     void DefaultComplete() override;
+    // What Invoke does, for the loops to call directly.
+    void Apply() {
+        if (callback) callback(Lerp(startValue, resultValue));
+    }
 
     float startValue;
     float resultValue;
@@ -63,7 +69,7 @@ public:
     TweenCaseNextFrame(TweenCallback onFrame, std::int32_t frames)
         : callback(std::move(onFrame)), framesOffset(frames) {}
 
-    std::shared_ptr<TweenCase> StartTween() override;
+    TweenCase& StartTween() override;
     bool Validate() override { return true; }
     void Invoke(float) override;
     void DefaultComplete() override;

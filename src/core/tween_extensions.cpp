@@ -4,64 +4,58 @@
 
 namespace Velnora::TweenExtensions {
 
-std::shared_ptr<TweenCaseTransfomPosition> DOMove(engine::Transform& target, glm::vec3 resultValue, float time,
-                                                  bool unscaledTime, TweenType tweenType) {
-    return Tween::Launch(std::make_shared<TweenCaseTransfomPosition>(target, resultValue), time, unscaledTime,
-                         tweenType);
+TweenHandle<TweenCaseTransfomPosition> DOMove(engine::Transform& target, glm::vec3 resultValue, float time,
+                                              bool unscaledTime, TweenType tweenType) {
+    return Tween::Launch<TweenCaseTransfomPosition>(time, unscaledTime, tweenType, target, resultValue);
 }
 
-std::shared_ptr<TweenCaseTransfomLocalMove> DOLocalMove(engine::Transform& target, glm::vec3 resultValue, float time,
-                                                        bool unscaledTime, TweenType tweenType) {
-    return Tween::Launch(std::make_shared<TweenCaseTransfomLocalMove>(target, resultValue), time, unscaledTime,
-                         tweenType);
+TweenHandle<TweenCaseTransfomLocalMove> DOLocalMove(engine::Transform& target, glm::vec3 resultValue, float time,
+                                                    bool unscaledTime, TweenType tweenType) {
+    return Tween::Launch<TweenCaseTransfomLocalMove>(time, unscaledTime, tweenType, target, resultValue);
 }
 
-std::shared_ptr<TweenCaseTransfomScale> DOScale(engine::Transform& target, glm::vec3 resultValue, float time,
-                                                bool unscaledTime, TweenType tweenType) {
-    return Tween::Launch(std::make_shared<TweenCaseTransfomScale>(target, resultValue), time, unscaledTime, tweenType);
+TweenHandle<TweenCaseTransfomScale> DOScale(engine::Transform& target, glm::vec3 resultValue, float time,
+                                            bool unscaledTime, TweenType tweenType) {
+    return Tween::Launch<TweenCaseTransfomScale>(time, unscaledTime, tweenType, target, resultValue);
 }
 
-std::shared_ptr<TweenCaseTransfomScale> DOScale(engine::Transform& target, float resultValue, float time,
-                                                bool unscaledTime, TweenType tweenType) {
+TweenHandle<TweenCaseTransfomScale> DOScale(engine::Transform& target, float resultValue, float time, bool unscaledTime,
+                                            TweenType tweenType) {
     return DOScale(target, glm::vec3(resultValue), time, unscaledTime, tweenType);
 }
 
-std::shared_ptr<TweenCaseTransfomPushScale> DOPushScale(engine::Transform& target, glm::vec3 firstScale,
-                                                        glm::vec3 secondScale, float firstScaleTime,
-                                                        float secondScaleTime, Ease::Type firstScaleEasing,
-                                                        Ease::Type secondScaleEasing, bool unscaledTime,
-                                                        TweenType tweenType) {
-    return Tween::Launch(
-        std::make_shared<TweenCaseTransfomPushScale>(target, firstScale, secondScale, firstScaleTime, secondScaleTime,
-                                                     firstScaleEasing, secondScaleEasing),
-        firstScaleTime + secondScaleTime, unscaledTime, tweenType);
+TweenHandle<TweenCaseTransfomPushScale> DOPushScale(engine::Transform& target, glm::vec3 firstScale,
+                                                    glm::vec3 secondScale, float firstScaleTime, float secondScaleTime,
+                                                    Ease::Type firstScaleEasing, Ease::Type secondScaleEasing,
+                                                    bool unscaledTime, TweenType tweenType) {
+    return Tween::Launch<TweenCaseTransfomPushScale>(firstScaleTime + secondScaleTime, unscaledTime, tweenType, target,
+                                                     firstScale, secondScale, firstScaleTime, secondScaleTime,
+                                                     firstScaleEasing, secondScaleEasing);
 }
 
-std::shared_ptr<TweenCaseRectAnchoredPosition> DOAnchoredPosition(engine::RectTransform& target, glm::vec3 resultValue,
-                                                                  float time, bool unscaledTime, TweenType tweenType) {
-    return Tween::Launch(std::make_shared<TweenCaseRectAnchoredPosition>(target, resultValue), time, unscaledTime,
-                         tweenType);
+TweenHandle<TweenCaseRectAnchoredPosition> DOAnchoredPosition(engine::RectTransform& target, glm::vec3 resultValue,
+                                                              float time, bool unscaledTime, TweenType tweenType) {
+    return Tween::Launch<TweenCaseRectAnchoredPosition>(time, unscaledTime, tweenType, target, resultValue);
 }
 
-std::shared_ptr<TweenCaseImageColor> DOColor(engine::Image& target, engine::Color resultValue, float time,
+TweenHandle<TweenCaseImageColor> DOColor(engine::Image& target, engine::Color resultValue, float time,
+                                         bool unscaledTime, TweenType tweenType) {
+    return Tween::Launch<TweenCaseImageColor>(time, unscaledTime, tweenType, target, resultValue);
+}
+
+TweenHandle<TweenCaseImageFade> DOFade(engine::Image& target, float resultValue, float time, bool unscaledTime,
+                                       TweenType tweenType) {
+    return Tween::Launch<TweenCaseImageFade>(time, unscaledTime, tweenType, target, resultValue);
+}
+
+TweenHandle<TweenCaseTextFade> DOFade(engine::Text& target, float resultValue, float time, bool unscaledTime,
+                                      TweenType tweenType) {
+    return Tween::Launch<TweenCaseTextFade>(time, unscaledTime, tweenType, target, resultValue);
+}
+
+TweenHandle<TweenCaseCanvasGroupFade> DOFade(engine::CanvasGroup& target, float resultValue, float time,
                                              bool unscaledTime, TweenType tweenType) {
-    return Tween::Launch(std::make_shared<TweenCaseImageColor>(target, resultValue), time, unscaledTime, tweenType);
-}
-
-std::shared_ptr<TweenCaseImageFade> DOFade(engine::Image& target, float resultValue, float time, bool unscaledTime,
-                                           TweenType tweenType) {
-    return Tween::Launch(std::make_shared<TweenCaseImageFade>(target, resultValue), time, unscaledTime, tweenType);
-}
-
-std::shared_ptr<TweenCaseTextFade> DOFade(engine::Text& target, float resultValue, float time, bool unscaledTime,
-                                          TweenType tweenType) {
-    return Tween::Launch(std::make_shared<TweenCaseTextFade>(target, resultValue), time, unscaledTime, tweenType);
-}
-
-std::shared_ptr<TweenCaseCanvasGroupFade> DOFade(engine::CanvasGroup& target, float resultValue, float time,
-                                                 bool unscaledTime, TweenType tweenType) {
-    return Tween::Launch(std::make_shared<TweenCaseCanvasGroupFade>(target, resultValue), time, unscaledTime,
-                         tweenType);
+    return Tween::Launch<TweenCaseCanvasGroupFade>(time, unscaledTime, tweenType, target, resultValue);
 }
 
 }  // namespace Velnora::TweenExtensions

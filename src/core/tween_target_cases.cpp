@@ -11,7 +11,8 @@ float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : std::clamp
 TweenCaseTransfomPushScale::TweenCaseTransfomPushScale(engine::Transform& target, glm::vec3 firstScale,
                                                        glm::vec3 secondScale, float firstDuration, float secondDuration,
                                                        Ease::Type firstEasing, Ease::Type secondEasing)
-    : tweenObject(&target),
+    : parentObject(&target.GetGameObject()),
+      tweenObject(&target),
       startValue(target.LocalScale()),
       firstScaleValue(firstScale),
       secondScaleValue(secondScale),
@@ -19,7 +20,6 @@ TweenCaseTransfomPushScale::TweenCaseTransfomPushScale(engine::Transform& target
       secondTime(secondDuration),
       firstScaleEasing(firstEasing),
       secondScaleEasing(secondEasing) {
-    parentObject = &target.GetGameObject();
     hasTarget = true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/tween_case.h"
 #include "engine/base/color.h"
 #include "engine/base/object.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -28,13 +29,18 @@ template <class Target, class Value>
 class TweenCaseFunction : public TweenCase {
 public:
     TweenCaseFunction(Target& target, Value from, Value to)
-        : tweenObject(&target), startValue(from), resultValue(to), targetLifetime(tween_detail::Lifetime(target)) {
-        parentObject = &target.GetGameObject();
+        : parentObject(&target.GetGameObject()),
+          tweenObject(&target),
+          startValue(from),
+          resultValue(to),
+          targetLifetime(tween_detail::Lifetime(target)) {
         hasTarget = true;
     }
 
     bool Validate() override { return static_cast<bool>(targetLifetime); }
+    engine::GameObject* ParentObject() const override { return parentObject.Get(); }
 
+    engine::Ref<engine::GameObject> parentObject;
     Target* tweenObject;
     Value startValue;
     Value resultValue;
@@ -129,6 +135,9 @@ public:
     bool Validate() override { return static_cast<bool>(parentObject); }
     void Invoke(float) override;
     void DefaultComplete() override { tweenObject->SetLocalScale(secondScaleValue); }
+    engine::GameObject* ParentObject() const override { return parentObject.Get(); }
+
+    engine::Ref<engine::GameObject> parentObject;
 
     engine::Transform* tweenObject;
     glm::vec3 startValue;

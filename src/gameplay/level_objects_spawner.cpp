@@ -45,9 +45,9 @@ float Pitch(int index, float count) { return BOUNCE_PITCH + BOUNCE_PITCH_RANGE *
 // A quick grow to half size, then an overshooting settle at full size.
 void BounceIn(engine::Component& object) {
     engine::Ref<engine::GameObject> target(&object.GetGameObject());
-    DOScale(object.GetTransform(), HALF_SCALE, 0.15f)->OnComplete([target] {
+    DOScale(object.GetTransform(), HALF_SCALE, 0.15f).OnComplete([target] {
         if (engine::GameObject* alive = target.Get())
-            DOScale(alive->GetTransform(), FULL_SCALE, 0.35f)->SetEasing(Ease::Type::BackOut);
+            DOScale(alive->GetTransform(), FULL_SCALE, 0.35f).SetEasing(Ease::Type::BackOut);
     });
 }
 
@@ -55,10 +55,10 @@ void BounceIn(engine::Component& object) {
 template <class Controller>
 void BounceOut(Controller& object) {
     engine::Ref<Controller> target(&object);
-    DOScale(object.GetTransform(), HALF_SCALE, 0.35f)->SetEasing(Ease::Type::BackIn)->OnComplete([target] {
+    DOScale(object.GetTransform(), HALF_SCALE, 0.35f).SetEasing(Ease::Type::BackIn).OnComplete([target] {
         Controller* alive = target.Get();
         if (!alive) return;
-        DOScale(alive->GetTransform(), NO_SCALE, 0.15f)->OnComplete([target] {
+        DOScale(alive->GetTransform(), NO_SCALE, 0.15f).OnComplete([target] {
             Controller* hidden = target.Get();
             if (!hidden) return;
             hidden->GetGameObject().SetActive(false);

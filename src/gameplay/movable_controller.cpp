@@ -243,11 +243,11 @@ void MovableController::Shine() {
         }
     };
     Velnora::Tween::DoColor(engine::Color::Clear(), SHINE_COLOR, SHINE_HALF_DURATION, apply)
-        ->SetEasing(Velnora::Ease::Type::SineOut)
-        ->OnComplete([apply] {
+        .SetEasing(Velnora::Ease::Type::SineOut)
+        .OnComplete([apply] {
             Velnora::Tween::DoColor(SHINE_COLOR, engine::Color::Clear(), SHINE_HALF_DURATION, apply)
-                ->SetEasing(Velnora::Ease::Type::SineIn)
-                ->OnComplete([apply] { apply(engine::Color::Clear()); });
+                .SetEasing(Velnora::Ease::Type::SineIn)
+                .OnComplete([apply] { apply(engine::Color::Clear()); });
         });
 }
 
@@ -311,11 +311,11 @@ engine::Routine MovableController::IsOtherFinishingMovableClose() {
             engine::Ref<engine::GameObject> body(&collidablePart->GetGameObject());
             Velnora::TweenExtensions::DOLocalMove(*collidablePart, rest + glm::vec3(0, 0, LURCH_DISTANCE * towardsRoad),
                                                   LURCH_HALF_DURATION)
-                ->SetEasing(Velnora::Ease::Type::QuadOut)
-                ->OnComplete([body, rest] {
+                .SetEasing(Velnora::Ease::Type::QuadOut)
+                .OnComplete([body, rest] {
                     if (engine::GameObject* part = body.Get())
                         Velnora::TweenExtensions::DOLocalMove(part->GetTransform(), rest, LURCH_HALF_DURATION)
-                            ->SetEasing(Velnora::Ease::Type::SineInOut);
+                            .SetEasing(Velnora::Ease::Type::SineInOut);
                 });
         }
         GameAudioController::PlayHornShortAudio();

@@ -110,7 +110,7 @@ engine::Routine ObstacleController::MovementCycle() {
                     co_await engine::WaitSeconds{0.1f};
             }
             Velnora::TweenExtensions::DOLocalMove(*movablePart, step.Position(), step.Duration())
-                ->SetEasing(step.EaseFunction());
+                .SetEasing(step.EaseFunction());
             blockingCollider->SetEnabled(step.IsSnteractable());
             co_await engine::WaitSeconds{step.Duration()};
             co_await engine::NextFrame{};

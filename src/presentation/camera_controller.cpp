@@ -54,7 +54,7 @@ void AnimateToView(const Velnora::Level& level, float width, float yaw) {
     const glm::vec3 euler = CameraController::Euler();
     const glm::vec3 target = CameraController::GetCameraPosition(LotCentre(level), width, ForwardWithYaw(euler, yaw));
     Velnora::TweenExtensions::DOMove(CameraTransform(), target, CameraController::ANGLE_CHANGE_DURATION)
-        ->SetEasing(Velnora::Ease::Type::SineInOut);
+        .SetEasing(Velnora::Ease::Type::SineInOut);
     instance->StartRoutine(CameraController::DoRotate({euler.x, yaw, euler.z}, CameraController::ANGLE_CHANGE_DURATION,
                                                       Velnora::Ease::Type::SineInOut));
 }
@@ -122,7 +122,7 @@ void CameraController::ChangeAngleToGamePosition(const Velnora::Level& level) {
 void CameraController::Move(const Velnora::Level& level) {
     const glm::vec3 target = GetCameraPosition(LotCentre(level), Diagonal(level) + GAME_WIDTH_MARGIN, Forward());
     Velnora::TweenExtensions::DOMove(CameraTransform(), target, ANGLE_CHANGE_DURATION)
-        ->SetEasing(Velnora::Ease::Type::SineInOut);
+        .SetEasing(Velnora::Ease::Type::SineInOut);
 }
 
 engine::Routine CameraController::DoRotate(glm::vec3 finalEuler, float duration, Velnora::Ease::Type ease) {

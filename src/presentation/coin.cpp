@@ -66,8 +66,8 @@ void Coin::Collect() {
     forceEnabled = false;
     engine::Ref<Coin> self(this);
     Velnora::TweenExtensions::DOScale(GetTransform(), glm::vec3(0.0f), SHRINK_DURATION)
-        ->SetEasing(Velnora::Ease::Type::QuadIn)
-        ->OnComplete([self] {
+        .SetEasing(Velnora::Ease::Type::QuadIn)
+        .OnComplete([self] {
             if (!self) return;
             self->GetGameObject().SetActive(false);
             Velnora::Tween::NextFrame([self] {

@@ -44,14 +44,14 @@ void ShowFloatingText(engine::Text& label, const glm::vec3& position, const std:
     color.a = 1.0f;
     label.SetColor(color);
     engine::Ref<engine::Text> ref(&label);
-    TweenExtensions::DOScale(transform, 1.0f, LABEL_GROW_DURATION)->SetEasing(Ease::Type::CubicOut)->OnComplete([ref] {
+    TweenExtensions::DOScale(transform, 1.0f, LABEL_GROW_DURATION).SetEasing(Ease::Type::CubicOut).OnComplete([ref] {
         if (!ref) return;
-        TweenExtensions::DOFade(*ref, 0.0f, LABEL_FADE_DURATION)->SetEasing(Ease::Type::ExpoIn);
+        TweenExtensions::DOFade(*ref, 0.0f, LABEL_FADE_DURATION).SetEasing(Ease::Type::ExpoIn);
         engine::Transform& labelTransform = ref->GetTransform();
         TweenExtensions::DOMove(labelTransform, labelTransform.Position() + glm::vec3(0.0f, LABEL_RISE, 0.0f),
                                 LABEL_FADE_DURATION)
-            ->SetEasing(Ease::Type::QuadIn)
-            ->OnComplete([ref] {
+            .SetEasing(Ease::Type::QuadIn)
+            .OnComplete([ref] {
                 if (ref) ref->GetGameObject().SetActive(false);
             });
     });
@@ -59,7 +59,7 @@ void ShowFloatingText(engine::Text& label, const glm::vec3& position, const std:
 
 void Pulse(engine::RectTransform& target) {
     engine::Ref<engine::RectTransform> ref(&target);
-    TweenExtensions::DOScale(target.GetTransform(), PULSE_SCALE, PULSE_UP_DURATION)->OnComplete([ref] {
+    TweenExtensions::DOScale(target.GetTransform(), PULSE_SCALE, PULSE_UP_DURATION).OnComplete([ref] {
         if (ref) TweenExtensions::DOScale(ref->GetTransform(), 1.0f, PULSE_DOWN_DURATION);
     });
 }
@@ -93,7 +93,7 @@ void CurrencyCloudController::SpawnCurrency(engine::RectTransform& source, int e
     // Take away an earlier cloud still in flight, and stop its tweens so that they leave the
     // pictures handed out again below alone; what it was bringing arrives now.
     for (const auto& tween : cloud->cloudTweens)
-        if (tween) tween->Kill();
+        tween.Kill();
     cloud->cloudTweens.clear();
     cloud->coinsPool->ReturnToPoolEverything();
     if (SimpleCallback earlier = std::exchange(cloud->pendingArrival_, nullptr)) earlier();
@@ -107,7 +107,7 @@ void CurrencyCloudController::SpawnCurrency(engine::RectTransform& source, int e
     auto arrived = std::make_shared<bool>(false);
     engine::Ref<CurrencyCloudController> cloudRef(cloud);
     engine::Ref<engine::RectTransform> targetRef(&target);
-    const auto track = [cloudRef](std::shared_ptr<TweenCase> tween) {
+    const auto track = [cloudRef](TweenHandle<> tween) {
         if (cloudRef && tween) cloudRef->cloudTweens.push_back(tween);
     };
     for (int i = 0; i < elementsAmount; ++i) {
@@ -144,14 +144,14 @@ void CurrencyCloudController::SpawnCurrency(engine::RectTransform& source, int e
         const auto fly = [elementRef, targetRef, track, land] {
             if (!elementRef || !targetRef) return;
             engine::Transform& flying = elementRef->GetTransform();
-            track(TweenExtensions::DOScale(flying, FLIGHT_SCALE, FLIGHT_DURATION)->SetEasing(Ease::Type::ExpoIn));
+            track(TweenExtensions::DOScale(flying, FLIGHT_SCALE, FLIGHT_DURATION).SetEasing(Ease::Type::ExpoIn));
             track(TweenExtensions::DOMove(flying, targetRef->GetTransform().Position(), FLIGHT_DURATION)
-                      ->SetEasing(Ease::Type::SineIn)
-                      ->OnComplete(land));
+                      .SetEasing(Ease::Type::SineIn)
+                      .OnComplete(land));
         };
         track(TweenExtensions::DOMove(transform, burst, burstDuration)
-                  ->SetEasing(Ease::Type::CubicOut)
-                  ->OnComplete([track, fly] { track(Tween::DelayedCall(HOVER_DURATION, fly)); }));
+                  .SetEasing(Ease::Type::CubicOut)
+                  .OnComplete([track, fly] { track(Tween::DelayedCall(HOVER_DURATION, fly)); }));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tween_handle.h"
 #include "ads/main_thread_event.h"
 #include "engine/scene/component.h"
 #include "engine/scene/template.h"
@@ -13,7 +14,6 @@
 namespace Velnora {
 
 class Pool;
-class TweenCase;
 
 // Bursts coin pictures out of a screen element and flies them into the coin counter.
 class CurrencyCloudController : public engine::Component {
@@ -32,7 +32,7 @@ public:
     engine::Text* floatingText = nullptr;
     std::unique_ptr<Pool> coinsPool;
     // Tweens of the cloud in flight, stopped when a new cloud takes its pictures.
-    std::vector<std::shared_ptr<TweenCase>> cloudTweens;
+    std::vector<TweenHandle<>> cloudTweens;
 
     CurrencyCloudController();
     ~CurrencyCloudController() override;

@@ -156,13 +156,13 @@ void EnvironmentController::Init(const Velnora::Level& level, bool clear) {
 void EnvironmentController::NewLevelTransition(const Velnora::Level& level) {
     const Layout layout = MakeLayout(*this, level.size.x, level.size.y, 0.05f);
     const auto move = [](engine::Transform* target, const glm::vec3& value) {
-        TweenExtensions::DOMove(*target, value, TRANSITION_DURATION)->SetEasing(Ease::Type::SineInOut);
+        TweenExtensions::DOMove(*target, value, TRANSITION_DURATION).SetEasing(Ease::Type::SineInOut);
     };
     const auto localMove = [](engine::Transform* target, const glm::vec3& value) {
-        TweenExtensions::DOLocalMove(*target, value, TRANSITION_DURATION)->SetEasing(Ease::Type::SineInOut);
+        TweenExtensions::DOLocalMove(*target, value, TRANSITION_DURATION).SetEasing(Ease::Type::SineInOut);
     };
     const auto scale = [](engine::Transform* target, const glm::vec3& value) {
-        TweenExtensions::DOScale(*target, value, TRANSITION_DURATION)->SetEasing(Ease::Type::SineInOut);
+        TweenExtensions::DOScale(*target, value, TRANSITION_DURATION).SetEasing(Ease::Type::SineInOut);
     };
     move(topEnvironment, layout.topEnvironment);
     move(rightEnvironment, layout.rightEnvironment);

@@ -56,17 +56,17 @@ void EnvironmentStartPanel::ShowStartPanel() {
     SetAlpha(*titleImage, 0.0f);
     tapToPlayText->GetTransform().SetLocalScale(glm::vec3(0.0f));
     engine::Ref<EnvironmentStartPanel> self(this);
-    TweenExtensions::DOFade(*titleImage, 1.0f, TITLE_FADE_DURATION)->OnComplete([self] {
+    TweenExtensions::DOFade(*titleImage, 1.0f, TITLE_FADE_DURATION).OnComplete([self] {
         UITouchHandler::SetEnabled(true);
         if (!self) return;
         TweenExtensions::DOScale(self->tapToPlayText->GetTransform(), 1.0f, TEXT_APPEAR_DURATION)
-            ->SetEasing(Ease::Type::BackOut)
-            ->OnComplete([self] {
+            .SetEasing(Ease::Type::BackOut)
+            .OnComplete([self] {
                 if (!self || !self->PanelActive()) return;
                 TweenExtensions::DOScale(self->tapToPlayText->GetTransform(), self->shrinkageScale,
                                          self->shrinkageDuration * 0.5f)
-                    ->SetEasing(Ease::Type::SineOut)
-                    ->OnComplete([self] {
+                    .SetEasing(Ease::Type::SineOut)
+                    .OnComplete([self] {
                         if (self && self->PanelActive()) self->StartRoutine(self->TapTextScale());
                     });
             });
@@ -79,10 +79,10 @@ bool EnvironmentStartPanel::PanelActive() const {
 
 engine::Routine EnvironmentStartPanel::TapTextScale() {
     while (PanelActive() && tapToPlayText) {
-        TweenExtensions::DOScale(tapToPlayText->GetTransform(), growthScale, growthDuration)->SetEasing(growthEasing);
+        TweenExtensions::DOScale(tapToPlayText->GetTransform(), growthScale, growthDuration).SetEasing(growthEasing);
         co_await engine::WaitSeconds{growthDuration};
         TweenExtensions::DOScale(tapToPlayText->GetTransform(), shrinkageScale, shrinkageDuration)
-            ->SetEasing(shrinkageEasing);
+            .SetEasing(shrinkageEasing);
         co_await engine::WaitSeconds{shrinkageDuration};
     }
 }

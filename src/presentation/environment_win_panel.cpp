@@ -66,7 +66,7 @@ void SetAlpha(engine::Graphic& graphic, float alpha) {
 void PopIn(engine::Component* component) {
     if (!component) return;
     component->GetTransform().SetLocalScale(glm::vec3(0.0f));
-    TweenExtensions::DOScale(component->GetTransform(), 1.0f, APPEAR_DURATION)->SetEasing(Ease::Type::BackOut);
+    TweenExtensions::DOScale(component->GetTransform(), 1.0f, APPEAR_DURATION).SetEasing(Ease::Type::BackOut);
 }
 }  // namespace
 
@@ -111,7 +111,7 @@ void EnvironmentWinPanel::Show(const Velnora::Level& level) {
         engine::Ref<engine::Image> coin(coinImage);
         Velnora::Tween::DelayedCall(COIN_APPEAR_DELAY, [coin] {
             if (coin)
-                TweenExtensions::DOScale(coin->GetTransform(), 1.0f, APPEAR_DURATION)->SetEasing(Ease::Type::BackOut);
+                TweenExtensions::DOScale(coin->GetTransform(), 1.0f, APPEAR_DURATION).SetEasing(Ease::Type::BackOut);
         });
     }
 }
@@ -130,10 +130,10 @@ void EnvironmentWinPanel::BounceCoin() {
     isBouncingCoin = true;
     engine::Ref<EnvironmentWinPanel> self(this);
     TweenExtensions::DOScale(coinsText->GetTransform(), BOUNCE_SCALE, BOUNCE_DURATION);
-    TweenExtensions::DOScale(coinImage->GetTransform(), BOUNCE_SCALE, BOUNCE_DURATION)->OnComplete([self] {
+    TweenExtensions::DOScale(coinImage->GetTransform(), BOUNCE_SCALE, BOUNCE_DURATION).OnComplete([self] {
         if (!self) return;
         TweenExtensions::DOScale(self->coinsText->GetTransform(), 1.0f, BOUNCE_DURATION);
-        TweenExtensions::DOScale(self->coinImage->GetTransform(), 1.0f, BOUNCE_DURATION)->OnComplete([self] {
+        TweenExtensions::DOScale(self->coinImage->GetTransform(), 1.0f, BOUNCE_DURATION).OnComplete([self] {
             if (self) self->isBouncingCoin = false;
         });
     });
@@ -144,7 +144,7 @@ void EnvironmentWinPanel::ShowButtons() {
     SetActive(getX3ButtonText, true);
     if (engine::Image* buttonImage = getX3Button ? getX3Button->GetComponent<engine::Image>() : nullptr) {
         SetAlpha(*buttonImage, 0.0f);
-        TweenExtensions::DOFade(*buttonImage, 1.0f, FADE_DURATION)->OnComplete([] {
+        TweenExtensions::DOFade(*buttonImage, 1.0f, FADE_DURATION).OnComplete([] {
             UITouchHandler::SetEnabled(true);
         });
     } else {
@@ -171,7 +171,7 @@ void EnvironmentWinPanel::HideWinCanvas() {
         return;
     }
     engine::Ref<engine::Canvas> canvas(winCanvas);
-    TweenExtensions::DOFade(*winCanvasGroup, 0.0f, FADE_DURATION)->OnComplete([canvas] {
+    TweenExtensions::DOFade(*winCanvasGroup, 0.0f, FADE_DURATION).OnComplete([canvas] {
         if (canvas) canvas->GetGameObject().SetActive(false);
     });
 }

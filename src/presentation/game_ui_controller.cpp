@@ -34,7 +34,7 @@ void Slide(engine::Button* button, const glm::vec3& position) {
     auto* rect = button->GetComponent<engine::RectTransform>();
     if (!rect) return;
     Velnora::TweenExtensions::DOAnchoredPosition(*rect, position, GameUIController::BUTTON_SLIDE_DURATION)
-        ->SetEasing(Velnora::Ease::Type::QuadOut);
+        .SetEasing(Velnora::Ease::Type::QuadOut);
 }
 }  // namespace
 

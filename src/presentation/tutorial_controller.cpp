@@ -26,7 +26,7 @@ std::vector<TutorialController::TutorialStep> steps;
 const TutorialInfo* tutorial = nullptr;
 bool active = false;
 std::int32_t currentStepId = -1;
-std::shared_ptr<Velnora::TweenCase> pointerCase;
+Velnora::TweenHandle<> pointerCase;
 
 engine::StaticReset resetTutorialController([] {
     instance = nullptr;
@@ -34,7 +34,7 @@ engine::StaticReset resetTutorialController([] {
     tutorial = nullptr;
     active = false;
     currentStepId = -1;
-    pointerCase.reset();
+    pointerCase = nullptr;
 });
 
 // The step being played; nullptr when there is none.
@@ -49,8 +49,8 @@ engine::Camera* ViewCamera() {
 }
 
 void KillPointerCase() {
-    if (pointerCase) pointerCase->Kill();
-    pointerCase.reset();
+    pointerCase.Kill();
+    pointerCase = nullptr;
 }
 
 // Ends the pointer loop of the step that was running.
@@ -67,7 +67,7 @@ void FadePointerOut(Velnora::TweenCallback then) {
         return;
     }
     pointerCase = Velnora::TweenExtensions::DOFade(*pointer, 0.0f, TutorialController::POINTER_FADE_DURATION);
-    pointerCase->OnComplete(std::move(then));
+    pointerCase.OnComplete(std::move(then));
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ bool TutorialController::Active() { return active; }
 std::int32_t TutorialController::CurrentStepId() { return currentStepId; }
 const std::vector<TutorialController::TutorialStep>& TutorialController::Steps() { return steps; }
 const TutorialInfo* TutorialController::Tutorial() { return tutorial; }
-std::shared_ptr<Velnora::TweenCase> TutorialController::PointerCase() { return pointerCase; }
+Velnora::TweenHandle<> TutorialController::PointerCase() { return pointerCase; }
 
 void TutorialController::Awake() {
     instance = this;
@@ -179,7 +179,7 @@ engine::Routine TutorialController::PointerAnimation() {
         co_await engine::WaitSeconds{POINTER_FADE_DURATION};
         pointerCase =
             Velnora::TweenExtensions::DOAnchoredPosition(*pointerRect, glm::vec3(end, 0.0f), POINTER_MOVE_DURATION)
-                ->SetEasing(Velnora::Ease::Type::SineInOut);
+                .SetEasing(Velnora::Ease::Type::SineInOut);
         co_await engine::WaitSeconds{POINTER_MOVE_DURATION};
         pointerCase = Velnora::TweenExtensions::DOFade(*pointer, 0.0f, POINTER_FADE_DURATION);
         co_await engine::WaitSeconds{POINTER_HIDDEN_DURATION};

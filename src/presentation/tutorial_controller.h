@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "core/tween_handle.h"
 #include "engine/base/object.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
@@ -18,7 +19,6 @@ class RectTransform;
 }  // namespace engine
 namespace Velnora {
 class Level;
-class TweenCase;
 }  // namespace Velnora
 class MovableController;
 
@@ -56,7 +56,7 @@ public:
     // The tutorial of the current level, or nullptr.
     static const TutorialInfo* Tutorial();
     // The pointer's latest fade or move.
-    static std::shared_ptr<Velnora::TweenCase> PointerCase();
+    static Velnora::TweenHandle<> PointerCase();
 
     // Starts the level's tutorial, or clears it when the level has none.
     static void Init(const Velnora::Level& level);

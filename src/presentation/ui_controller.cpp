@@ -32,7 +32,7 @@ void UIController::BlackFadeOut() {
     blackFadeCanvas->SetEnabled(true);
     blackFadePanel->SetColor(engine::Color::Black());
     engine::Ref<engine::Canvas> canvas(blackFadeCanvas);
-    Velnora::TweenExtensions::DOFade(*blackFadePanel, 0.0f, OPENING_FADE_DURATION)->OnComplete([canvas] {
+    Velnora::TweenExtensions::DOFade(*blackFadePanel, 0.0f, OPENING_FADE_DURATION).OnComplete([canvas] {
         if (canvas) canvas->SetEnabled(false);
     });
 }
@@ -76,10 +76,10 @@ void UIController::DoHidden(SimpleCallback action) {
     canvas->SetEnabled(true);
     engine::Ref<engine::Image> panelRef(panel);
     engine::Ref<engine::Canvas> canvasRef(canvas);
-    Velnora::TweenExtensions::DOFade(*panel, 1.0f, HIDDEN_FADE_DURATION)->OnComplete([panelRef, canvasRef, action] {
+    Velnora::TweenExtensions::DOFade(*panel, 1.0f, HIDDEN_FADE_DURATION).OnComplete([panelRef, canvasRef, action] {
         action();
         if (!panelRef) return;
-        Velnora::TweenExtensions::DOFade(*panelRef, 0.0f, HIDDEN_FADE_DURATION)->OnComplete([canvasRef] {
+        Velnora::TweenExtensions::DOFade(*panelRef, 0.0f, HIDDEN_FADE_DURATION).OnComplete([canvasRef] {
             if (canvasRef) canvasRef->SetEnabled(false);
         });
     });

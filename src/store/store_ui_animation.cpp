@@ -87,7 +87,7 @@ struct StoreUIController::PreviewRun {
     PreviewRun& operator=(const PreviewRun&) = delete;
 };
 
-void StoreUIController::Track(std::shared_ptr<Velnora::TweenCase> tween) {
+void StoreUIController::Track(Velnora::TweenHandle<> tween) {
     if (tween) stageTweens_.push_back(std::move(tween));
 }
 
@@ -107,7 +107,7 @@ engine::Routine StoreUIController::CircleScaleAnimation(std::vector<AnimationSta
         [](const AnimationStageScale& stage) {
             if (instance && instance->storeBackground)
                 Track(DOScale(instance->storeBackground->GetTransform(), stage.maxValue, stage.duration)
-                          ->SetEasing(stage.ease));
+                          .SetEasing(stage.ease));
         });
 }
 
@@ -124,7 +124,7 @@ engine::Routine StoreUIController::CircleColorAnimation(std::vector<AnimationSta
             engine::Color target = engine::Color::White();
             if (stage.minValue == engine::Color::White())
                 if (StoreProduct* product = SelectedProduct()) target = product->StoreBackgroundColor();
-            Track(DOColor(*instance->storeBackground, target, stage.duration)->SetEasing(stage.ease));
+            Track(DOColor(*instance->storeBackground, target, stage.duration).SetEasing(stage.ease));
         });
 }
 
@@ -141,7 +141,7 @@ engine::Routine PositionList(std::vector<AnimationStageAnchoredPosition> stages,
         [element](const AnimationStageAnchoredPosition& stage) {
             if (engine::RectTransform* rect = element())
                 StoreUIController::Track(
-                    DOAnchoredPosition(*rect, glm::vec3(stage.maxValue, 0.0f), stage.duration)->SetEasing(stage.ease));
+                    DOAnchoredPosition(*rect, glm::vec3(stage.maxValue, 0.0f), stage.duration).SetEasing(stage.ease));
         });
 }
 
@@ -163,7 +163,7 @@ engine::Routine StoreUIController::PanelFadeAnim(std::vector<AnimationStageFade>
         },
         [](const AnimationStageFade& stage) {
             if (instance && instance->storePanelCanvasGroup)
-                Track(DOFade(*instance->storePanelCanvasGroup, stage.maxValue, stage.duration)->SetEasing(stage.ease));
+                Track(DOFade(*instance->storePanelCanvasGroup, stage.maxValue, stage.duration).SetEasing(stage.ease));
         });
 }
 
@@ -173,7 +173,7 @@ engine::Routine StoreUIController::PreviewFadeAnim(std::vector<AnimationStageFad
         std::move(stages), [](const AnimationStageFade&) {},
         [](const AnimationStageFade& stage) {
             if (instance && instance->previewImage)
-                Track(DOFade(*instance->previewImage, stage.maxValue, stage.duration)->SetEasing(stage.ease));
+                Track(DOFade(*instance->previewImage, stage.maxValue, stage.duration).SetEasing(stage.ease));
         });
 }
 
@@ -181,7 +181,7 @@ template <class Lists>
 void StoreUIController::PlayStages(const Lists& lists) {
     // An opening cut short by a closing (or the other way round) hands its elements over whole.
     for (engine::RoutineHandle handle : stageRoutines_) instance->StopRoutine(handle);
-    for (const auto& tween : stageTweens_) tween->Kill();
+    for (const auto& tween : stageTweens_) tween.Kill();
     stageRoutines_.clear();
     stageTweens_.clear();
     const auto& [scale, color, panelPosition, panelFade, previewPosition, previewFade] = lists;
@@ -196,8 +196,8 @@ void StoreUIController::PlayStages(const Lists& lists) {
 void StoreUIController::OpenStore() {
     if (!instance) return;
     StoreUIController& screen = *instance;
-    if (closeCall_) closeCall_->Kill();
-    closeCall_.reset();
+    closeCall_.Kill();
+    closeCall_ = nullptr;
     ShowCoins(screen.coinsAmountText, GameController::CoinsCount());
     if (screen.storeCanvas) screen.storeCanvas->SetEnabled(true);
     if (AdsManager::IsForcedAdEnabled(true)) AdsManager::HideBanner();
@@ -222,7 +222,7 @@ void StoreUIController::OpenStore() {
         engine::Ref<engine::Button> close(screen.closeButton), background(screen.backgroundCloseButton);
         DOPushScale(*screen.closeButtonTransform, glm::vec3(POP_HALF), glm::vec3(1.0f), POP_SHORT, POP_LONG,
                     Ease::Type::Linear, Ease::Type::BackOut)
-            ->OnComplete([close, background] {
+            .OnComplete([close, background] {
                 if (close) close->SetEnabled(true);
                 if (background) background->SetEnabled(true);
             });
@@ -241,7 +241,7 @@ void StoreUIController::CloseStoreButton() {
                     Ease::Type::Linear);
     engine::Ref<engine::Canvas> canvas(storeCanvas);
     closeCall_ = Velnora::Tween::DelayedCall(animationConfig ? animationConfig->BackDuration() : 0.0f, [canvas] {
-        closeCall_.reset();
+        closeCall_ = nullptr;
         if (canvas) canvas->SetEnabled(false);
         Velnora::CurrencyCloudController::FlyTo(nullptr, nullptr);
         if (AdsManager::IsForcedAdEnabled(true)) AdsManager::ShowBanner();

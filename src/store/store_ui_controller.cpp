@@ -76,7 +76,7 @@ void StoreUIController::Awake() {
     restartWaiting_ = false;
     stageRoutines_.clear();
     stageTweens_.clear();
-    closeCall_.reset();
+    closeCall_ = nullptr;
 
     canvasScalerRef = storeCanvasRect ? storeCanvasRect->GetGameObject().GetComponent<engine::CanvasScaler>() : nullptr;
     SetupUIForScreenRatio();
@@ -276,8 +276,8 @@ void StoreUIController::MovePagesTo(glm::vec3 rest) {
 }
 
 void StoreUIController::StopPageTween() {
-    if (pageTween_) pageTween_->Kill();
-    pageTween_.reset();
+    pageTween_.Kill();
+    pageTween_ = nullptr;
 }
 
 void StoreUIController::OpenStoreButtonDev() { OpenStore(); }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/tween_handle.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/template.h"
@@ -26,7 +27,6 @@ struct PointerEventData;
 }  // namespace engine
 namespace Velnora {
 class Pool;
-class TweenCase;
 }  // namespace Velnora
 class StorePage;
 class StoreTab;
@@ -193,7 +193,7 @@ public:
     static engine::Routine AnimationStageRoutine(AnimationStage stage, std::function<void()> animationEvent);
     engine::Routine RandomUnlockAnimation();
     // Keeps a tween a stage routine started, so that the next opening or closing can stop it.
-    static void Track(std::shared_ptr<Velnora::TweenCase> tween);
+    static void Track(Velnora::TweenHandle<> tween);
 
 protected:
     void Awake() override;
@@ -223,8 +223,8 @@ private:
     inline static StoreProduct* pendingPreview_ = nullptr;
     inline static bool restartWaiting_ = false;
     inline static std::vector<engine::RoutineHandle> stageRoutines_;
-    inline static std::vector<std::shared_ptr<Velnora::TweenCase>> stageTweens_;
-    inline static std::shared_ptr<Velnora::TweenCase> pageTween_;
+    inline static std::vector<Velnora::TweenHandle<>> stageTweens_;
+    inline static Velnora::TweenHandle<> pageTween_;
     // The close's switch-off of the canvas, called off when the store opens again first.
-    inline static std::shared_ptr<Velnora::TweenCase> closeCall_;
+    inline static Velnora::TweenHandle<> closeCall_;
 };

@@ -42,7 +42,7 @@ void BaseButton::OnPointerDown(engine::PointerEventData& eventData) {
     if (!interactable) return;
     if (animationType == AnimationType::Tween) {
         tween = TweenExtensions::DOScale(graphic->GetTransform(), PRESSED_SCALE, PRESS_DURATION, true)
-                    ->SetEasing(Ease::Type::QuadOut);
+                    .SetEasing(Ease::Type::QuadOut);
     } else if (animator) {
         animator->SetTrigger(pointerDownTriggerParameter);
     }
@@ -64,8 +64,8 @@ void BaseButton::OnClick(std::function<void()> callback) {
     };
     if (animationType == AnimationType::Tween) {
         tween = TweenExtensions::DOScale(graphic->GetTransform(), 1.0f, PRESS_DURATION, true)
-                    ->SetEasing(Ease::Type::QuadIn)
-                    ->OnComplete(std::move(click));
+                    .SetEasing(Ease::Type::QuadIn)
+                    .OnComplete(std::move(click));
     } else {
         if (animator) animator->SetTrigger(pointerUpTriggerParameter);
         Tween::DelayedCall(ANIMATOR_CLICK_DELAY, std::move(click));
@@ -73,7 +73,7 @@ void BaseButton::OnClick(std::function<void()> callback) {
 }
 
 void BaseButton::CompleteRunningTween() {
-    if (tween && tween->isActive && !tween->isCompleted) tween->Complete();
+    if (tween.IsActive() && !tween.IsCompleted()) tween.Complete();
 }
 
 }  // namespace Velnora

@@ -36,7 +36,7 @@ public:
     std::string pointerDownTrigger = "PointerDown";
     std::string pointerUpTrigger = "PointerUp";
 
-    std::shared_ptr<TweenCase> tween;
+    TweenHandle<> tween;
     bool isClickCanceled = false;
     int pointerDownTriggerParameter = 0;
     int pointerUpTriggerParameter = 0;

@@ -77,13 +77,13 @@ void FloatingMessage::Show(const std::string& message, float m) {
 
 void FloatingMessage::Pop(float m) {
     animationTweenCase = TweenExtensions::DOScale(windowRect->GetTransform(), POP_SCALE, POP_DURATION * m, true)
-                             ->SetEasing(Ease::Type::CircOut)
-                             ->OnComplete([this, m] { Settle(m); });
+                             .SetEasing(Ease::Type::CircOut)
+                             .OnComplete([this, m] { Settle(m); });
 }
 
 void FloatingMessage::Settle(float m) {
     animationTweenCase =
-        TweenExtensions::DOScale(windowRect->GetTransform(), 1.0f, SETTLE_DURATION * m, true)->OnComplete([this, m] {
+        TweenExtensions::DOScale(windowRect->GetTransform(), 1.0f, SETTLE_DURATION * m, true).OnComplete([this, m] {
             Hold(m);
         });
 }
@@ -102,8 +102,8 @@ void FloatingMessage::OnPanelClick() {
 
 void FloatingMessage::FadeOut(float duration) {
     animationTweenCase = TweenExtensions::DOFade(*windowCanvasGroup, 0.0f, duration, true)
-                             ->SetEasing(Ease::Type::CircOut)
-                             ->OnComplete([this] { SetWindowActive(false); });
+                             .SetEasing(Ease::Type::CircOut)
+                             .OnComplete([this] { SetWindowActive(false); });
 }
 
 // The text sizes itself to what it says, and the panel frames it with the padding around.
@@ -116,7 +116,7 @@ void FloatingMessage::FitPanel() {
 }
 
 void FloatingMessage::KillAnimation() {
-    if (animationTweenCase && !animationTweenCase->isCompleted) animationTweenCase->Kill();
+    if (!animationTweenCase.IsCompleted()) animationTweenCase.Kill();
 }
 
 }  // namespace Velnora

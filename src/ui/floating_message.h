@@ -23,7 +23,7 @@ public:
     engine::Ref<engine::Text> floatingText;
     engine::Ref<engine::Image> panelImage;
     glm::vec2 panelPadding{30.0f, 25.0f};
-    std::shared_ptr<TweenCase> animationTweenCase;
+    TweenHandle<> animationTweenCase;
 
     // The installed toast, or nullptr.
     static FloatingMessage* Instance();

@@ -20,7 +20,7 @@ engine::Routine SettingsAnimation::Play(bool showing, float initialDelay, float 
     const std::vector<glm::vec2> positions =
         settingsPanel ? settingsPanel->ButtonPositions() : std::vector<glm::vec2>{};
     const std::size_t count = std::min(settingsButtonsInfo.size(), positions.size());
-    std::shared_ptr<TweenCase> last;
+    TweenHandle<> last;
     for (std::size_t step = 0; step < count; ++step) {
         const std::size_t i = showing ? step : count - 1 - step;
         SettingsButtonBase* button = settingsButtonsInfo[i].SettingsButton();
@@ -33,14 +33,14 @@ engine::Routine SettingsAnimation::Play(bool showing, float initialDelay, float 
         last = startElement(*button, i, positions[i]);
         if (!showing && last) {
             engine::Ref<engine::GameObject> hidden(&object);
-            last->OnComplete([hidden] {
+            last.OnComplete([hidden] {
                 if (hidden) hidden->SetActive(false);
             });
         }
         co_await engine::WaitSeconds{elementDelay};
     }
     // A tween leaves its loop once it has completed (or lost its target).
-    while (last && last->isActive) co_await engine::NextFrame{};
+    while (last.IsActive()) co_await engine::NextFrame{};
     if (callback) callback();
 }
 

@@ -42,7 +42,7 @@ protected:
     // Starts one button's tween; the button is already placed at `position` (its place in the
     // column) and, when showing, active.
     using ElementTween =
-        std::function<std::shared_ptr<TweenCase>(SettingsButtonBase& button, std::size_t index, glm::vec2 position)>;
+        std::function<TweenHandle<>(SettingsButtonBase& button, std::size_t index, glm::vec2 position)>;
 
     engine::Routine Play(bool showing, float initialDelay, float elementDelay, ElementTween startElement,
                          AnimationCallback callback);

@@ -22,9 +22,9 @@ void SettingsFadeAnimation::AddExtraComponents() {
     }
 }
 
-std::shared_ptr<TweenCase> SettingsFadeAnimation::Fade(std::size_t index, float alpha, Ease::Type easing) {
+TweenHandle<> SettingsFadeAnimation::Fade(std::size_t index, float alpha, Ease::Type easing) {
     if (index >= canvasGroups.size() || !canvasGroups[index]) return nullptr;
-    return TweenExtensions::DOFade(*canvasGroups[index], alpha, elementFadeDuration)->SetEasing(easing);
+    return TweenExtensions::DOFade(*canvasGroups[index], alpha, elementFadeDuration).SetEasing(easing);
 }
 
 engine::Routine SettingsFadeAnimation::Show(AnimationCallback callback) {

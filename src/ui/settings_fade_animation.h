@@ -30,7 +30,7 @@ public:
     static std::shared_ptr<SettingsFadeAnimation> FromContent(const engine::ContentNode& content);
 
 private:
-    std::shared_ptr<TweenCase> Fade(std::size_t index, float alpha, Ease::Type easing);
+    TweenHandle<> Fade(std::size_t index, float alpha, Ease::Type easing);
 };
 
 }  // namespace Velnora

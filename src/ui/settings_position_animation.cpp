@@ -8,11 +8,11 @@
 
 namespace Velnora {
 
-std::shared_ptr<TweenCase> SettingsPositionAnimation::Slide(SettingsButtonBase& button, glm::vec2 to,
+TweenHandle<> SettingsPositionAnimation::Slide(SettingsButtonBase& button, glm::vec2 to,
                                                             Ease::Type easing) const {
     engine::RectTransform* rect = button.ButtonRect();
     if (!rect) return nullptr;
-    return TweenExtensions::DOAnchoredPosition(*rect, glm::vec3(to, 0.0f), elementMovementDuration)->SetEasing(easing);
+    return TweenExtensions::DOAnchoredPosition(*rect, glm::vec3(to, 0.0f), elementMovementDuration).SetEasing(easing);
 }
 
 engine::Routine SettingsPositionAnimation::Show(AnimationCallback callback) {

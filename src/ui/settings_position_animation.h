@@ -27,7 +27,7 @@ public:
     static std::shared_ptr<SettingsPositionAnimation> FromContent(const engine::ContentNode& content);
 
 private:
-    std::shared_ptr<TweenCase> Slide(SettingsButtonBase& button, glm::vec2 to, Ease::Type easing) const;
+    TweenHandle<> Slide(SettingsButtonBase& button, glm::vec2 to, Ease::Type easing) const;
 };
 
 }  // namespace Velnora

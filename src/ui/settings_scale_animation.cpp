@@ -6,9 +6,9 @@
 
 namespace Velnora {
 
-std::shared_ptr<TweenCase> SettingsScaleAnimation::Scale(SettingsButtonBase& button, float to,
+TweenHandle<> SettingsScaleAnimation::Scale(SettingsButtonBase& button, float to,
                                                          Ease::Type easing) const {
-    return TweenExtensions::DOScale(button.GetTransform(), to, elementMovementDuration)->SetEasing(easing);
+    return TweenExtensions::DOScale(button.GetTransform(), to, elementMovementDuration).SetEasing(easing);
 }
 
 engine::Routine SettingsScaleAnimation::Show(AnimationCallback callback) {

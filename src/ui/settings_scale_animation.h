@@ -25,7 +25,7 @@ public:
     static std::shared_ptr<SettingsScaleAnimation> FromContent(const engine::ContentNode& content);
 
 private:
-    std::shared_ptr<TweenCase> Scale(SettingsButtonBase& button, float to, Ease::Type easing) const;
+    TweenHandle<> Scale(SettingsButtonBase& button, float to, Ease::Type easing) const;
 };
 
 }  // namespace Velnora

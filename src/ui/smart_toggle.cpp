@@ -44,8 +44,8 @@ void SmartToggle::SetState(bool value) {
     OnStateChanged.Invoke(state);
     animationTweenCase =
         TweenExtensions::DOAnchoredPosition(*movableElement, glm::vec3(KnobPosition(), 0.0f), SLIDE_DURATION, true)
-            ->SetEasing(Ease::Type::CubicOut)
-            ->OnComplete([self = engine::Ref<SmartToggle>(this)] {
+            .SetEasing(Ease::Type::CubicOut)
+            .OnComplete([self = engine::Ref<SmartToggle>(this)] {
                 if (!self) return;
                 self->ApplyColors();
                 self->isBusy = false;
@@ -57,7 +57,7 @@ void SmartToggle::OnPointerDown(engine::PointerEventData&) {}
 void SmartToggle::OnPointerUp(engine::PointerEventData&) { Toggle(); }
 
 void SmartToggle::KillSlide() {
-    if (animationTweenCase && !animationTweenCase->isCompleted) animationTweenCase->Kill();
+    if (!animationTweenCase.IsCompleted()) animationTweenCase.Kill();
     isBusy = false;
 }
 

@@ -35,7 +35,7 @@ public:
     engine::Ref<engine::RectTransform> toggleRect;
     float offsetValue = 0.0f;
     bool isBusy = false;
-    std::shared_ptr<TweenCase> animationTweenCase;
+    TweenHandle<> animationTweenCase;
     bool isInited = false;
 
     bool State() const { return state; }

@@ -26,12 +26,12 @@ void UIScalableObject::Hide(bool immediately, float k, TweenCallback onCompleted
     scaleTween_ =
         TweenExtensions::DOPushScale(rect->GetTransform(), glm::vec3(k), glm::vec3(0.0f), 0.36f * showHideDuration,
                                      0.64f * showHideDuration, Ease::Type::CubicOut, Ease::Type::CubicIn);
-    if (onCompleted) scaleTween_->OnComplete(std::move(onCompleted));
+    if (onCompleted) scaleTween_.OnComplete(std::move(onCompleted));
 }
 
 void UIScalableObject::StopScaling() {
-    if (scaleTween_ && !scaleTween_->isCompleted) scaleTween_->Kill();
-    scaleTween_.reset();
+    if (!scaleTween_.IsCompleted()) scaleTween_.Kill();
+    scaleTween_ = nullptr;
 }
 
 void UIScalableObject::SetScale(float scale) { rect->GetTransform().SetLocalScale(glm::vec3(scale)); }

@@ -22,7 +22,7 @@ private:
     void SetScale(float scale);
 
     // The running pop: a new Show or Hide replaces it, so the last call decides the end scale.
-    std::shared_ptr<TweenCase> scaleTween_;
+    TweenHandle<> scaleTween_;
 };
 
 }  // namespace Velnora

@@ -47,7 +47,7 @@ glm::vec4 Vec(engine::Color color) { return color.ToVec4(); }
 // at the end.
 struct TargetCase {
     const char* name;
-    std::shared_ptr<TweenCase> (*start)(Targets&);
+    TweenHandle<> (*start)(Targets&);
     glm::vec4 (*read)(Targets&);
     glm::vec4 half;
     glm::vec4 end;
@@ -61,7 +61,7 @@ TEST_P(TweenTargetTest, DrivesItsValueFromTheCurrentOneToTheResult) {
     const TargetCase& c = GetParam();
     const glm::vec4 before = c.read(targets);
     auto tween = c.start(targets);
-    EXPECT_EQ(tween->parentObject.Get(), targets.object);
+    EXPECT_EQ(tween.Get()->ParentObject(), targets.object);
     EXPECT_EQ(c.read(targets), before);  // nothing moves before the first pass
 
     engine.RunFrames(30);
@@ -70,7 +70,7 @@ TEST_P(TweenTargetTest, DrivesItsValueFromTheCurrentOneToTheResult) {
 
     engine.RunFrames(40);
     EXPECT_EQ(c.read(targets), c.end);
-    EXPECT_EQ(tween->activeId, -1);
+    EXPECT_FALSE(tween);  // removed
 }
 
 using namespace TweenExtensions;
@@ -78,57 +78,57 @@ using namespace TweenExtensions;
 INSTANTIATE_TEST_SUITE_P(
     TweenTargetKinds, TweenTargetTest,
     ::testing::Values(TargetCase{"DOMove",
-                                 [](Targets& on) -> std::shared_ptr<TweenCase> {
+                                 [](Targets& on) -> TweenHandle<> {
                                      return DOMove(on.transform, {12, 4, 6}, 1);
                                  },
                                  [](Targets& on) { return glm::vec4(on.transform.Position(), 0); },
                                  {11, 2, 3, 0},
                                  {12, 4, 6, 0}},
                       TargetCase{"DOLocalMove",
-                                 [](Targets& on) -> std::shared_ptr<TweenCase> {
+                                 [](Targets& on) -> TweenHandle<> {
                                      return DOLocalMove(on.transform, {2, 4, 6}, 1);
                                  },
                                  [](Targets& on) { return glm::vec4(on.transform.LocalPosition(), 0); },
                                  {1, 2, 3, 0},
                                  {2, 4, 6, 0}},
                       TargetCase{"DOScaleVector",
-                                 [](Targets& on) -> std::shared_ptr<TweenCase> {
+                                 [](Targets& on) -> TweenHandle<> {
                                      return DOScale(on.transform, {3, 5, 1}, 1);
                                  },
                                  [](Targets& on) { return glm::vec4(on.transform.LocalScale(), 0); },
                                  {2, 3, 1, 0},
                                  {3, 5, 1, 0}},
                       TargetCase{"DOScaleFloat",
-                                 [](Targets& on) -> std::shared_ptr<TweenCase> { return DOScale(on.transform, 3, 1); },
+                                 [](Targets& on) -> TweenHandle<> { return DOScale(on.transform, 3, 1); },
                                  [](Targets& on) { return glm::vec4(on.transform.LocalScale(), 0); },
                                  {2, 2, 2, 0},
                                  {3, 3, 3, 0}},
                       TargetCase{"DOAnchoredPosition",
-                                 [](Targets& on) -> std::shared_ptr<TweenCase> {
+                                 [](Targets& on) -> TweenHandle<> {
                                      return DOAnchoredPosition(*on.rect, {10, 20, 99}, 1);
                                  },
                                  [](Targets& on) { return glm::vec4(on.rect->AnchoredPosition(), 0, 0); },
                                  {5, 10, 0, 0},
                                  {10, 20, 0, 0}},
                       TargetCase{"DOColor",
-                                 [](Targets& on) -> std::shared_ptr<TweenCase> {
+                                 [](Targets& on) -> TweenHandle<> {
                                      return DOColor(*on.image, {0, 0.5f, 1, 0}, 1);
                                  },
                                  [](Targets& on) { return Vec(on.image->GetColor()); },
                                  {0.5f, 0.75f, 1, 0.5f},
                                  {0, 0.5f, 1, 0}},
                       TargetCase{"DOFadeImage",
-                                 [](Targets& on) -> std::shared_ptr<TweenCase> { return DOFade(*on.image, 0, 1); },
+                                 [](Targets& on) -> TweenHandle<> { return DOFade(*on.image, 0, 1); },
                                  [](Targets& on) { return Vec(on.image->GetColor()); },
                                  {1, 1, 1, 0.5f},
                                  {1, 1, 1, 0}},
                       TargetCase{"DOFadeText",
-                                 [](Targets& on) -> std::shared_ptr<TweenCase> { return DOFade(*on.text, 0.5f, 1); },
+                                 [](Targets& on) -> TweenHandle<> { return DOFade(*on.text, 0.5f, 1); },
                                  [](Targets& on) { return Vec(on.text->GetColor()); },
                                  {0, 0, 0, 0.75f},
                                  {0, 0, 0, 0.5f}},
                       TargetCase{"DOFadeCanvasGroup",
-                                 [](Targets& on) -> std::shared_ptr<TweenCase> { return DOFade(*on.group, 0, 1); },
+                                 [](Targets& on) -> TweenHandle<> { return DOFade(*on.group, 0, 1); },
                                  [](Targets& on) { return glm::vec4(on.group->Alpha(), 0, 0, 0); },
                                  {0.5f, 0, 0, 0},
                                  {0, 0, 0, 0}}),
@@ -143,8 +143,8 @@ TEST_F(TweenExtensionsTest, StartValueIsTheOneAtCreation) {
 
 TEST_F(TweenExtensionsTest, PushScaleReachesTheFirstScaleThenEndsExactlyOnTheSecond) {
     auto tween = DOPushScale(targets.transform, glm::vec3(1.2f), glm::vec3(1.0f), 0.1f, 0.2f);
-    tween->SetEasing(Ease::Type::BackOut);  // the legs use their own curves
-    EXPECT_FLOAT_EQ(tween->delay, 0.3f);
+    tween.SetEasing(Ease::Type::BackOut);  // the legs use their own curves
+    EXPECT_FLOAT_EQ(tween.Get()->delay, 0.3f);
     engine.RunFrames(3);  // 0.05 s: half of the first leg
     EXPECT_NEAR(targets.transform.LocalScale().x, 1.1f, 1e-4f);
     engine.RunFrames(3);  // 0.1 s
@@ -155,7 +155,7 @@ TEST_F(TweenExtensionsTest, PushScaleReachesTheFirstScaleThenEndsExactlyOnTheSec
     EXPECT_NEAR(targets.transform.LocalScale().x, 1.0f, 1e-4f);
     engine.RunFrame();
     EXPECT_EQ(targets.transform.LocalScale(), glm::vec3(1.0f));
-    EXPECT_FALSE(tween->isActive);
+    EXPECT_FALSE(tween.IsActive());
 }
 
 TEST_F(TweenExtensionsTest, PushScaleLegsUseTheirOwnCurves) {
@@ -192,13 +192,12 @@ TEST_F(TweenExtensionsTest, ATweenWhoseTargetIsDestroyedIsKilledSilently) {
     auto move = DOMove(targets.transform, {0, 0, 0}, 0.5f);
     auto paused = DOScale(targets.transform, 2, 0.5f);
     auto fade = DOFade(*targets.image, 0, 0.5f);
-    for (const std::shared_ptr<TweenCase>& tween :
-         {std::shared_ptr<TweenCase>(move), std::shared_ptr<TweenCase>(paused), std::shared_ptr<TweenCase>(fade)})
-        tween->OnComplete([&] { ++completed; });
-    paused->Pause();
+    for (const TweenHandle<>& tween : {TweenHandle<>(move), TweenHandle<>(paused), TweenHandle<>(fade)})
+        tween.OnComplete([&] { ++completed; });
+    paused.Pause();
     engine::GameObject* other = engine::GameObject::Create("Other");
     auto fadeGroup = DOFade(*other->AddComponent<engine::CanvasGroup>(), 0, 0.5f);
-    fadeGroup->OnComplete([&] { ++completed; });
+    fadeGroup.OnComplete([&] { ++completed; });
 
     engine.RunFrame();
     engine::Destroy(targets.object);
@@ -206,12 +205,11 @@ TEST_F(TweenExtensionsTest, ATweenWhoseTargetIsDestroyedIsKilledSilently) {
     engine.RunFrames(60);
 
     EXPECT_EQ(completed, 0);
-    for (const std::shared_ptr<TweenCase>& tween :
-         {std::shared_ptr<TweenCase>(move), std::shared_ptr<TweenCase>(paused), std::shared_ptr<TweenCase>(fade),
-          std::shared_ptr<TweenCase>(fadeGroup)}) {
-        EXPECT_FALSE(tween->isActive);
-        EXPECT_EQ(tween->activeId, -1);
-        tween->Kill();  // still safe
+    for (const TweenHandle<>& tween :
+         {TweenHandle<>(move), TweenHandle<>(paused), TweenHandle<>(fade), TweenHandle<>(fadeGroup)}) {
+        EXPECT_FALSE(tween.IsActive());
+        EXPECT_FALSE(tween);  // removed
+        tween.Kill();         // still safe
     }
 }
 

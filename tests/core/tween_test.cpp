@@ -27,16 +27,10 @@ protected:
     }
 
     // A tween that appends `name` to `calls` every time it is invoked.
-    std::shared_ptr<TweenCaseFloat> Recording(const std::string& name, float time = LONG,
-                                              TweenType type = TweenType::Update) {
+    TweenHandle<TweenCaseFloat> Recording(const std::string& name, float time = LONG,
+                                          TweenType type = TweenType::Update) {
         return Tween::DoFloat(
             0.0f, 1.0f, time, [this, name](float) { calls.push_back(name); }, false, type);
-    }
-
-    static std::vector<TweenCase*> Slots(const std::vector<std::shared_ptr<TweenCase>>& slots) {
-        std::vector<TweenCase*> raw;
-        for (const auto& slot : slots) raw.push_back(slot.get());
-        return raw;
     }
 
     static std::int32_t FramesCount(TweenType type) {
@@ -120,36 +114,65 @@ TEST_F(TweenTest, KillingTwiceOrAfterCompletionChangesNothing) {
     auto b = Recording("b");
     int completed = 0;
     auto quick = Tween::DelayedCall(0.01f, [&] { ++completed; });
-    a->Kill();
-    a->Kill();
+    a.Kill();
+    a.Kill();
     engine.RunFrame();
     EXPECT_EQ(completed, 1);
-    quick->Kill();
-    quick->Kill();
-    a->Kill();
+    quick.Kill();
+    quick.Kill();
+    a.Kill();
     auto c = Recording("c");
     engine.RunFrame();
 
     EXPECT_EQ(completed, 1);
-    EXPECT_EQ(a->activeId, -1);
-    EXPECT_EQ(quick->activeId, -1);
-    const auto slots = Slots(Tween::UpdateTweens());
+    EXPECT_FALSE(a);  // removed
+    EXPECT_FALSE(quick);
+    const auto& slots = Tween::UpdateTweens();
     EXPECT_EQ(std::vector<TweenCase*>(slots.begin(), slots.begin() + 3),
-              (std::vector<TweenCase*>{b.get(), c.get(), nullptr}));
-    EXPECT_EQ(b->activeId, 0);
-    EXPECT_EQ(c->activeId, 1);
+              (std::vector<TweenCase*>{b.Get(), c.Get(), nullptr}));
+    EXPECT_EQ(b.Get()->activeId, 0);
+    EXPECT_EQ(c.Get()->activeId, 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"b", "b", "c"}));
 }
 
+// A handle kept past the end of its tween does nothing, also once the pool has put a new tween
+// in the same place.
+TEST_F(TweenTest, LateCallsOnAFinishedTweenLeaveTheTweenInItsReusedSlotRunning) {
+    int finishedCompleted = 0;
+    auto finished = Tween::DoFloat(0, 1, 0.01f, nullptr).OnComplete([&] { ++finishedCompleted; });
+    TweenCase* place = finished.Get();
+    engine.RunFrame();
+    ASSERT_EQ(finishedCompleted, 1);
+
+    std::vector<float> values;
+    int completed = 0;
+    auto fresh = Tween::DoFloat(0, 1, 0.5f, [&](float v) { values.push_back(v); }).OnComplete([&] { ++completed; });
+    ASSERT_EQ(fresh.Get(), place);  // the same place, reused
+    finished.Kill().Complete().Pause().SetTime(0.0f).SetEasing(Ease::Type::BackOut).OnComplete([&] {
+        ++finishedCompleted;
+    });
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(finished.IsActive());
+    EXPECT_FALSE(finished.IsCompleted());
+
+    engine.RunFrames(15);
+    EXPECT_TRUE(fresh.IsActive());
+    ASSERT_EQ(values.size(), 15u);
+    EXPECT_NEAR(values.back(), 0.5f, 1e-4f);  // still linear over 0.5 s
+    engine.RunFrames(20);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(finishedCompleted, 1);
+}
+
 TEST_F(TweenTest, TweensKilledAtSlotsTwoAndFiveLeaveSixPackedInOrder) {
-    std::vector<std::shared_ptr<TweenCaseFloat>> tweens;
+    std::vector<TweenHandle<TweenCaseFloat>> tweens;
     for (int i = 0; i < 8; ++i)
         tweens.push_back(Tween::DoFloat(0, 1, LONG, [this, i](float) { calls.push_back(std::to_string(i)); }));
     // Tween 0 kills slots 2 and 5 in the middle of the first pass.
-    tweens[0]->callback = [&](float) {
+    tweens[0].Get()->callback = [&](float) {
         if (Tween::UpdateFramesCount() == 1) {
-            tweens[2]->Kill();
-            tweens[5]->Kill();
+            tweens[2].Kill();
+            tweens[5].Kill();
         }
         calls.push_back("0");
     };
@@ -160,8 +183,8 @@ TEST_F(TweenTest, TweensKilledAtSlotsTwoAndFiveLeaveSixPackedInOrder) {
     Tween::ReorganizeUpdateActiveTweens();
     const std::vector<int> order{0, 1, 3, 4, 6, 7};
     for (int slot = 0; slot < 6; ++slot) {
-        EXPECT_EQ(Tween::UpdateTweens()[slot], tweens[order[slot]]) << slot;
-        EXPECT_EQ(tweens[order[slot]]->activeId, slot);
+        EXPECT_EQ(Tween::UpdateTweens()[slot], tweens[order[slot]].Get()) << slot;
+        EXPECT_EQ(tweens[order[slot]].Get()->activeId, slot);
     }
     EXPECT_EQ(Tween::UpdateTweens()[6], nullptr);
     EXPECT_EQ(Tween::UpdateTweens()[7], nullptr);
@@ -182,14 +205,14 @@ TEST_F(TweenTest, AFullLoopGrowsByFiftyAndWarnsOnce) {
         {TweenType::PhysicsUpdate, 30, "[Tween]: The amount of the tweens (fixed) was adjusted. Current size - "},
         {TweenType::PostUpdate, 0, "[Tween]: The amount of the tweens (late) was adjusted. Current size - "},
     };
-    const auto slotsOf = [](TweenType type) -> const std::vector<std::shared_ptr<TweenCase>>& {
+    const auto slotsOf = [](TweenType type) -> const std::vector<TweenCase*>& {
         return type == TweenType::Update          ? Tween::UpdateTweens()
                : type == TweenType::PhysicsUpdate ? Tween::FixedTweens()
                                                   : Tween::LateTweens();
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.warning);
-        std::vector<std::shared_ptr<TweenCaseFloat>> tweens;
+        std::vector<TweenHandle<TweenCaseFloat>> tweens;
         for (int i = 0; i < c.size; ++i) tweens.push_back(Tween::DoFloat(0, 1, LONG, nullptr, false, c.type));
         EXPECT_EQ(slotsOf(c.type).size(), static_cast<std::size_t>(c.size));
         EXPECT_FALSE(engine::Log::Contains(c.warning));
@@ -201,7 +224,7 @@ TEST_F(TweenTest, AFullLoopGrowsByFiftyAndWarnsOnce) {
         EXPECT_EQ(engine::Log::Count(c.warning), 1);
         EXPECT_TRUE(engine::Log::Contains(grown));
         // Every tween kept its slot through the growth.
-        for (int i = 0; i < c.size + 50; ++i) ASSERT_EQ(slotsOf(c.type)[i], tweens[i]);
+        for (int i = 0; i < c.size + 50; ++i) ASSERT_EQ(slotsOf(c.type)[i], tweens[i].Get());
     }
 }
 
@@ -210,11 +233,11 @@ TEST_F(TweenTest, TimeScaleZeroFreezesScaledTweensOnly) {
     std::vector<float> scaled;
     std::vector<float> unscaled;
     auto frozen = Tween::DoFloat(0, 1, 1.0f, [&](float v) { scaled.push_back(v); });
-    auto running = Tween::DoFloat(
+    Tween::DoFloat(
         0, 1, 1.0f, [&](float v) { unscaled.push_back(v); }, true);
     engine.RunFrames(30);
     EXPECT_TRUE(scaled.empty());
-    EXPECT_EQ(frozen->state, 0.0f);
+    EXPECT_EQ(frozen.Get()->state, 0.0f);
     ASSERT_EQ(unscaled.size(), 30u);
     EXPECT_NEAR(unscaled.back(), 0.5f, 1e-4f);
 
@@ -287,7 +310,7 @@ TEST_F(TweenTest, NextFrameOnAnUnknownLoopMakesNothing) {
 
 TEST_F(TweenTest, BackOutOvershootsThenReportsTheExactEndTwice) {
     std::vector<float> values;
-    Tween::DoFloat(0.0f, 1.0f, 0.5f, [&](float v) { values.push_back(v); })->SetEasing(Ease::Type::BackOut);
+    Tween::DoFloat(0.0f, 1.0f, 0.5f, [&](float v) { values.push_back(v); }).SetEasing(Ease::Type::BackOut);
     engine.RunFrames(40);
     ASSERT_GE(values.size(), 3u);
     EXPECT_GT(*std::max_element(values.begin(), values.end()), 1.2f);
@@ -311,9 +334,9 @@ TEST_F(TweenTest, CompletionRunsFinalValueThenCallbacksInOrder) {
     std::vector<std::string> order;
     Tween::DoFloat(0, 1, 0.01f, [&](float v) {
         order.push_back(v == 1.0f ? "value" : "step");
-    })->OnComplete([&] {
+    }).OnComplete([&] {
           order.push_back("first");
-      })->OnComplete([&] { order.push_back("second"); });
+      }).OnComplete([&] { order.push_back("second"); });
     engine.RunFrames(3);
     EXPECT_EQ(order, (std::vector<std::string>{"value", "value", "first", "second"}));
 }
@@ -322,20 +345,20 @@ TEST_F(TweenTest, PauseResumeCompleteAndRemove) {
     std::vector<float> values;
     int completed = 0;
     auto tween = Tween::DoFloat(0, 1, 1.0f, [&](float v) { values.push_back(v); });
-    tween->OnComplete([&] { ++completed; });
+    tween.OnComplete([&] { ++completed; });
     auto other = Tween::DoFloat(0, 1, LONG, nullptr, false, TweenType::PostUpdate);
 
     Tween::PauseAll();
-    EXPECT_TRUE(other->isPaused);
+    EXPECT_TRUE(other.IsPaused());
     engine.RunFrames(3);
     EXPECT_TRUE(values.empty());
     Tween::Resume(TweenType::Update);
-    EXPECT_TRUE(other->isPaused);
+    EXPECT_TRUE(other.IsPaused());
     engine.RunFrame();
     EXPECT_EQ(values.size(), 1u);
 
     // Complete on a paused tween resumes it and completes it in the next pass.
-    tween->Pause()->Complete();
+    tween.Pause().Complete();
     EXPECT_EQ(completed, 0);
     engine.RunFrame();
     EXPECT_EQ(completed, 1);
@@ -343,12 +366,12 @@ TEST_F(TweenTest, PauseResumeCompleteAndRemove) {
 
     // Remove kills without final value or callbacks.
     int removedCompleted = 0;
-    Tween::DoFloat(0, 1, 0.05f, nullptr)->OnComplete([&] { ++removedCompleted; });
+    Tween::DoFloat(0, 1, 0.05f, nullptr).OnComplete([&] { ++removedCompleted; });
     Tween::RemoveAll();
     engine.RunFrames(10);
     EXPECT_EQ(removedCompleted, 0);
-    EXPECT_FALSE(other->isActive);
-    EXPECT_EQ(other->activeId, -1);
+    EXPECT_FALSE(other.IsActive());
+    EXPECT_FALSE(other);  // removed
 }
 
 TEST_F(TweenTest, WaitForConditionAsksEveryPassUntilCompleted) {
@@ -356,7 +379,7 @@ TEST_F(TweenTest, WaitForConditionAsksEveryPassUntilCompleted) {
     int completed = 0;
     Tween::DoWaitForCondition([&](TweenCaseCondition& wait) {
         if (++asked == 3) wait.Complete();
-    })->OnComplete([&] { ++completed; });
+    }).OnComplete([&] { ++completed; });
     engine.RunFrames(5);
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(completed, 1);
@@ -377,7 +400,7 @@ TEST_F(TweenTest, CollectionCompletesWhenEveryMemberHasCompleted) {
 
         engine.RunSeconds(0.2);
         EXPECT_EQ(completed, 0);
-        if (killOne) later->Kill();
+        if (killOne) later.Kill();
         engine.RunSeconds(0.5);
         EXPECT_EQ(completed, killOne ? 0 : 1);
     }
@@ -390,7 +413,7 @@ TEST_F(TweenTest, PhysicsLoopRunsOncePerFixedStepWithTheStepTime) {
     engine.RunFrames(30);  // 0.5 s: 25 steps of 0.02 s
     EXPECT_EQ(Tween::PhysicsUpdateFramesCount(), 25);
     EXPECT_EQ(passes, 25);
-    EXPECT_NEAR(tween->state, 0.5f, 1e-5f);
+    EXPECT_NEAR(tween.Get()->state, 0.5f, 1e-5f);
 }
 
 TEST_F(TweenTest, InvokeRoutineRunsOnTheHostUntilStopped) {
@@ -426,13 +449,13 @@ TEST(TweenEngineTest, TweensStartedBeforeTheHostRunOnceItExists) {
     engine.RunFrame();
     EXPECT_TRUE(values.empty());
     engine::GameObject::Create("Initialiser")->AddComponent<Tween>()->Init(300, 30, 0, false);
-    EXPECT_EQ(Tween::UpdateTweens()[0], tween);
+    EXPECT_EQ(Tween::UpdateTweens()[0], tween.Get());
     engine.RunFrame();
     EXPECT_EQ(values.size(), 1u);
 }
 
 TEST(TweenEngineTest, AFreshEngineStartsWithEmptyLoops) {
-    std::shared_ptr<TweenCaseFloat> kept;
+    TweenHandle<TweenCaseFloat> kept;
     {
         engine::Engine first{TestConfig()};
         engine::GameObject::Create("Initialiser")->AddComponent<Tween>()->Init(300, 30, 0, false);
@@ -444,15 +467,14 @@ TEST(TweenEngineTest, AFreshEngineStartsWithEmptyLoops) {
     EXPECT_EQ(Tween::Instance(), nullptr);
     EXPECT_TRUE(Tween::UpdateTweens().empty());
     EXPECT_EQ(Tween::UpdateFramesCount(), 0);
-    EXPECT_EQ(kept.use_count(), 1);  // the old loop let go of it
-    EXPECT_EQ(kept->activeId, -1);
+    EXPECT_FALSE(kept);  // the old loop let go of it
 
     engine::GameObject::Create("Initialiser")->AddComponent<Tween>()->Init(300, 30, 0, false);
     auto tween = Tween::DoFloat(0, 1, LONG, nullptr);
-    kept->Kill();  // a tween of the old engine touches nothing of the new one
+    kept.Kill();  // a tween of the old engine touches nothing of the new one
     second.RunFrames(2);
-    EXPECT_EQ(Tween::UpdateTweens()[0], tween);
-    EXPECT_TRUE(tween->isActive);
+    EXPECT_EQ(Tween::UpdateTweens()[0], tween.Get());
+    EXPECT_TRUE(tween.IsActive());
 }
 
 }  // namespace
