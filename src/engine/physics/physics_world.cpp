@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <stdexcept>
@@ -55,6 +56,20 @@ struct BodySettings {
     bool operator==(const BodySettings&) const = default;
 };
 
+// The local pose of one transform. A world pose is a function of the local poses from the object up
+// to its root and nothing else, so the same list, bit for bit, means the same world pose.
+struct LocalPose {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+
+    static LocalPose Of(const Transform& transform) {
+        return {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
+    }
+    bool SameBits(const LocalPose& other) const { return std::memcmp(this, &other, sizeof(LocalPose)) == 0; }
+};
+static_assert(sizeof(LocalPose) == 10 * sizeof(float), "LocalPose is compared bit for bit");
+
 // One collider in the world and the Bullet objects that stand for it. Static and kinematic
 // colliders (and triggers) follow their transforms; a dynamic body moves its rigidbody's object.
 struct Body {
@@ -72,6 +87,28 @@ struct Body {
     // Dynamic: the shape's pose in the rigidbody object's frame.
     glm::vec3 offsetPosition{0.0f};
     glm::quat offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Static / kinematic: what the pose above was computed from (the collider's centre, and the
+    // local poses from its object up to the root, and the object's lossy scale), so a body whose
+    // transforms did not change since the last step is not worked out again.
+    glm::vec3 center{0.0f};
+    glm::vec3 lossyScale{1.0f};
+    std::vector<LocalPose> chain;
+
+    void RememberPose(const Transform& transform, const glm::vec3& scale) {
+        center = collider->Center();
+        lossyScale = scale;
+        chain.clear();
+        for (const Transform* t = &transform; t; t = t->Parent()) chain.push_back(LocalPose::Of(*t));
+    }
+    bool PoseUnchanged(const Transform& transform) const {
+        if (!(collider->Center() == center)) return false;
+        const Transform* t = &transform;
+        for (const LocalPose& pose : chain) {
+            if (!t || !LocalPose::Of(*t).SameBits(pose)) return false;
+            t = t->Parent();
+        }
+        return t == nullptr;
+    }
 };
 
 Body* BodyOf(const btCollisionObject* object) { return static_cast<Body*>(object->getUserPointer()); }
@@ -240,7 +277,10 @@ void PhysicsWorld::Impl::SyncBody(Body& body) {
     if (settings.kind == BodyKind::Dynamic) rigidbody->mainStamp_ = syncStamp;
 
     const Transform& transform = object.GetTransform();
-    const glm::vec3 scale = transform.LossyScale();
+    // A static or kinematic body whose transforms are as at the last step keeps its pose.
+    const bool poseKept = body.object && settings.kind != BodyKind::Dynamic && body.settings.kind == settings.kind &&
+                          body.PoseUnchanged(transform);
+    const glm::vec3 scale = poseKept ? body.lossyScale : transform.LossyScale();
     settings.trigger = collider.isTrigger_;
     settings.shape = collider.Shape();
     settings.size = glm::max(collider.ScaledSize(scale), glm::vec3(MIN_SIZE));
@@ -248,11 +288,13 @@ void PhysicsWorld::Impl::SyncBody(Body& body) {
     settings.layer = object.Layer();
     settings.bounciness = collider.bounciness_;
     settings.friction = collider.friction_;
+    if (poseKept && settings == body.settings && body.rigidbody == rigidbody) return;
 
     const glm::quat rotation = transform.Rotation();
     const glm::vec3 position =
         collider.center_ == glm::vec3(0.0f) ? transform.Position() : transform.TransformPoint(collider.center_);
 
+    if (settings.kind != BodyKind::Dynamic) body.RememberPose(transform, scale);
     if (!body.object || !(settings == body.settings) || body.rigidbody != rigidbody) {
         Release(body);
         Build(body, settings, rigidbody, position, rotation);
