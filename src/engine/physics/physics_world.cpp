@@ -66,9 +66,7 @@ struct LocalPose {
     static LocalPose Of(const Transform& transform) {
         return {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
     }
-    bool SameBits(const LocalPose& other) const { return std::memcmp(this, &other, sizeof(LocalPose)) == 0; }
 };
-static_assert(sizeof(LocalPose) == 10 * sizeof(float), "LocalPose is compared bit for bit");
 
 // One collider in the world and the Bullet objects that stand for it. Static and kinematic
 // colliders (and triggers) follow their transforms; a dynamic body moves its rigidbody's object.
@@ -87,27 +85,38 @@ struct Body {
     // Dynamic: the shape's pose in the rigidbody object's frame.
     glm::vec3 offsetPosition{0.0f};
     glm::quat offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    // Static / kinematic: what the pose above was computed from (the collider's centre, and the
-    // local poses from its object up to the root, and the object's lossy scale), so a body whose
-    // transforms did not change since the last step is not worked out again.
+    // Static / kinematic: what the pose above was computed from (the collider's centre, the local
+    // poses from its object up to the root, and the object's lossy scale), so a body whose
+    // transforms did not change since the last sync is not worked out again. Kept inline for the
+    // usual depths; a deeper object is worked out every time.
+    static constexpr int KEPT_DEPTH = 6;
     glm::vec3 center{0.0f};
     glm::vec3 lossyScale{1.0f};
-    std::vector<LocalPose> chain;
+    int chainLength = -1;  // -1: nothing kept
+    std::array<LocalPose, KEPT_DEPTH> chain;
 
     void RememberPose(const Transform& transform, const glm::vec3& scale) {
         center = collider->Center();
         lossyScale = scale;
-        chain.clear();
-        for (const Transform* t = &transform; t; t = t->Parent()) chain.push_back(LocalPose::Of(*t));
+        chainLength = 0;
+        for (const Transform* t = &transform; t; t = t->Parent()) {
+            if (chainLength == KEPT_DEPTH) {
+                chainLength = -1;
+                return;
+            }
+            chain[static_cast<std::size_t>(chainLength++)] = LocalPose::Of(*t);
+        }
     }
     // Which parts of the pose worked out at the last sync the transforms may have changed since:
     // a world rotation depends on the local rotations only, a lossy scale on the local scales
     // only, a position on everything.
     unsigned ChangesSince(const Transform& transform) const {
+        if (chainLength < 0) return EVERYTHING;
         unsigned changed = collider->Center() == center ? NOTHING : POSITION;
         const Transform* t = &transform;
-        for (const LocalPose& pose : chain) {
+        for (int i = 0; i < chainLength; ++i) {
             if (!t) return EVERYTHING;
+            const LocalPose& pose = chain[static_cast<std::size_t>(i)];
             const LocalPose now = LocalPose::Of(*t);
             if (std::memcmp(&now.position, &pose.position, sizeof(now.position)) != 0) changed |= POSITION;
             if (std::memcmp(&now.rotation, &pose.rotation, sizeof(now.rotation)) != 0) changed |= ROTATION | POSITION;
