@@ -2,6 +2,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -274,5 +275,37 @@ void BM_PhysicsStepLotRawBullet(benchmark::State& state) {
     state.counters["ns_per_step"] = NsPerIteration(state);
 }
 BENCHMARK(BM_PhysicsStepLotRawBullet)->ArgName("coins")->Arg(0)->Arg(100);
+
+// Both side by side, one step of each in turn, so a loaded machine slows both alike: the counters
+// give each one's time per step and their ratio (the layer's cost over Bullet's own).
+void BM_PhysicsStepLotVsRawBullet(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    LotScene ours(static_cast<int>(state.range(0)));
+    RawLotScene raw(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 100; ++i) {
+        ours.MoveEverything();
+        ours.engine.Physics().Step(0.02f);
+        raw.MoveEverything();
+        raw.Step(0.02f);
+    }
+    Clock::duration oursTime{}, rawTime{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        ours.MoveEverything();
+        ours.engine.Physics().Step(0.02f);
+        const Clock::time_point middle = Clock::now();
+        raw.MoveEverything();
+        raw.Step(0.02f);
+        rawTime += Clock::now() - middle;
+        oursTime += middle - start;
+    }
+    const double steps = static_cast<double>(state.iterations());
+    const double oursNs = std::chrono::duration<double, std::nano>(oursTime).count() / steps;
+    const double rawNs = std::chrono::duration<double, std::nano>(rawTime).count() / steps;
+    state.counters["ours_ns_per_step"] = oursNs;
+    state.counters["raw_ns_per_step"] = rawNs;
+    state.counters["ours_over_raw"] = oursNs / rawNs;
+}
+BENCHMARK(BM_PhysicsStepLotVsRawBullet)->ArgName("coins")->Arg(0)->Arg(100);
 
 }  // namespace
