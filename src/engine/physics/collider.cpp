@@ -10,7 +10,16 @@ Collider::~Collider() {
     if (world_) world_->RemoveCollider(*this);
 }
 
-Rigidbody* Collider::AttachedRigidbody() const { return GetGameObject().GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::AttachedRigidbody() const {
+    // Only a component added or destroyed, or a reparented or destroyed object, can change the
+    // answer; every step asks it of every collider.
+    const std::uint64_t version = GetGameObject().Owner().StructureVersion();
+    if (attachedVersion_ != version) {
+        attachedRigidbody_ = GetGameObject().GetComponentInParent<Rigidbody>();
+        attachedVersion_ = version;
+    }
+    return attachedRigidbody_;
+}
 
 void Collider::OnEnable() { GetGameObject().Owner().Physics().AddCollider(*this); }
 

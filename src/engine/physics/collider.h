@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec3.hpp>
 
 #include "engine/scene/component.h"
@@ -49,6 +50,9 @@ private:
     glm::vec3 center_{0.0f};
     float bounciness_ = 0.0f;
     float friction_ = 0.6f;
+    // AttachedRigidbody as last looked up, valid while the engine's structure version is this one.
+    mutable Rigidbody* attachedRigidbody_ = nullptr;
+    mutable std::uint64_t attachedVersion_ = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <stdexcept>
@@ -55,6 +56,18 @@ struct BodySettings {
     bool operator==(const BodySettings&) const = default;
 };
 
+// The local pose of one transform. A world pose is a function of the local poses from the object up
+// to its root and nothing else, so the same list, bit for bit, means the same world pose.
+struct LocalPose {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+
+    static LocalPose Of(const Transform& transform) {
+        return {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
+    }
+};
+
 // One collider in the world and the Bullet objects that stand for it. Static and kinematic
 // colliders (and triggers) follow their transforms; a dynamic body moves its rigidbody's object.
 struct Body {
@@ -72,6 +85,47 @@ struct Body {
     // Dynamic: the shape's pose in the rigidbody object's frame.
     glm::vec3 offsetPosition{0.0f};
     glm::quat offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Static / kinematic: what the pose above was computed from (the collider's centre, the local
+    // poses from its object up to the root, and the object's lossy scale), so a body whose
+    // transforms did not change since the last sync is not worked out again. Kept inline for the
+    // usual depths; a deeper object is worked out every time.
+    static constexpr int KEPT_DEPTH = 6;
+    glm::vec3 center{0.0f};
+    glm::vec3 lossyScale{1.0f};
+    int chainLength = -1;  // -1: nothing kept
+    std::array<LocalPose, KEPT_DEPTH> chain;
+
+    void RememberPose(const Transform& transform, const glm::vec3& scale) {
+        center = collider->Center();
+        lossyScale = scale;
+        chainLength = 0;
+        for (const Transform* t = &transform; t; t = t->Parent()) {
+            if (chainLength == KEPT_DEPTH) {
+                chainLength = -1;
+                return;
+            }
+            chain[static_cast<std::size_t>(chainLength++)] = LocalPose::Of(*t);
+        }
+    }
+    // Which parts of the pose worked out at the last sync the transforms may have changed since:
+    // a world rotation depends on the local rotations only, a lossy scale on the local scales
+    // only, a position on everything.
+    unsigned ChangesSince(const Transform& transform) const {
+        if (chainLength < 0) return EVERYTHING;
+        unsigned changed = collider->Center() == center ? NOTHING : POSITION;
+        const Transform* t = &transform;
+        for (int i = 0; i < chainLength; ++i) {
+            if (!t) return EVERYTHING;
+            const LocalPose& pose = chain[static_cast<std::size_t>(i)];
+            const LocalPose now = LocalPose::Of(*t);
+            if (std::memcmp(&now.position, &pose.position, sizeof(now.position)) != 0) changed |= POSITION;
+            if (std::memcmp(&now.rotation, &pose.rotation, sizeof(now.rotation)) != 0) changed |= ROTATION | POSITION;
+            if (std::memcmp(&now.scale, &pose.scale, sizeof(now.scale)) != 0) changed |= SCALE | POSITION;
+            t = t->Parent();
+        }
+        return t ? EVERYTHING : changed;
+    }
+    static constexpr unsigned NOTHING = 0, POSITION = 1, ROTATION = 2, SCALE = 4, EVERYTHING = 7;
 };
 
 Body* BodyOf(const btCollisionObject* object) { return static_cast<Body*>(object->getUserPointer()); }
@@ -240,7 +294,12 @@ void PhysicsWorld::Impl::SyncBody(Body& body) {
     if (settings.kind == BodyKind::Dynamic) rigidbody->mainStamp_ = syncStamp;
 
     const Transform& transform = object.GetTransform();
-    const glm::vec3 scale = transform.LossyScale();
+    // A static or kinematic body works out again only what its transforms changed since the last
+    // sync (nothing, for a parked car or a wall).
+    const unsigned changed = body.object && settings.kind != BodyKind::Dynamic && body.settings.kind == settings.kind
+                                 ? body.ChangesSince(transform)
+                                 : Body::EVERYTHING;
+    const glm::vec3 scale = changed & Body::SCALE ? transform.LossyScale() : body.lossyScale;
     settings.trigger = collider.isTrigger_;
     settings.shape = collider.Shape();
     settings.size = glm::max(collider.ScaledSize(scale), glm::vec3(MIN_SIZE));
@@ -248,11 +307,14 @@ void PhysicsWorld::Impl::SyncBody(Body& body) {
     settings.layer = object.Layer();
     settings.bounciness = collider.bounciness_;
     settings.friction = collider.friction_;
+    if (changed == Body::NOTHING && settings == body.settings && body.rigidbody == rigidbody) return;
 
-    const glm::quat rotation = transform.Rotation();
-    const glm::vec3 position =
-        collider.center_ == glm::vec3(0.0f) ? transform.Position() : transform.TransformPoint(collider.center_);
+    const glm::quat rotation = changed & Body::ROTATION ? transform.Rotation() : body.rotation;
+    const glm::vec3 position = !(changed & Body::POSITION)           ? body.position
+                               : collider.center_ == glm::vec3(0.0f) ? transform.Position()
+                                                                     : transform.TransformPoint(collider.center_);
 
+    if (settings.kind != BodyKind::Dynamic) body.RememberPose(transform, scale);
     if (!body.object || !(settings == body.settings) || body.rigidbody != rigidbody) {
         Release(body);
         Build(body, settings, rigidbody, position, rotation);
@@ -260,16 +322,20 @@ void PhysicsWorld::Impl::SyncBody(Body& body) {
     }
     btRigidBody& bullet = *body.object;
     if (settings.kind != BodyKind::Dynamic) {
-        if (position == body.position && rotation == body.rotation) return;
-        bullet.setWorldTransform(btTransform(ToBullet(rotation), ToBullet(position)));
-        world.updateSingleAabb(&bullet);
+        const bool moved = !(position == body.position && rotation == body.rotation);
+        // Kept bit for bit as worked out (not only when it moved), so the next sync can reuse it.
         body.position = position;
         body.rotation = rotation;
+        if (!moved) return;
+        bullet.setWorldTransform(btTransform(ToBullet(rotation), ToBullet(position)));
+        world.updateSingleAabb(&bullet);
         return;
     }
+    // A coin's collider sits on its rigidbody's object: the same transform gives the same pose.
     const Transform& bodyTransform = rigidbody->GetTransform();
-    const glm::vec3 bodyPosition = bodyTransform.Position();
-    const glm::quat bodyRotation = bodyTransform.Rotation();
+    const bool onBody = &bodyTransform == &transform && collider.center_ == glm::vec3(0.0f);
+    const glm::vec3 bodyPosition = onBody ? position : bodyTransform.Position();
+    const glm::quat bodyRotation = onBody ? rotation : bodyTransform.Rotation();
     const glm::quat inverse = glm::inverse(bodyRotation);
     body.offsetRotation = inverse * rotation;
     body.offsetPosition = inverse * (position - bodyPosition);
@@ -403,32 +469,37 @@ void PhysicsWorld::Impl::WriteBack() {
 void PhysicsWorld::Impl::CollectContacts() {
     nowTouching.clear();
     contacts.clear();
+    // Bullet keeps points a little apart too. A point touches when the shapes overlap, or when
+    // the solver pushed them apart (a falling body bounces off points just short of the ground).
+    auto touches = [](const btManifoldPoint& point) {
+        return !(point.getDistance() > 0.0f) || point.getAppliedImpulse() > 0.0f;
+    };
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+        const int points = manifold.getNumContacts();
+        int first = 0;
+        while (first < points && !touches(manifold.getContactPoint(first))) ++first;
+        if (first == points) continue;  // near, not touching (most pairs, most steps)
         Body* a = BodyOf(manifold.getBody0());
         Body* b = BodyOf(manifold.getBody1());
-        // Bullet keeps points a little apart too. A point touches when the shapes overlap, or when
-        // the solver pushed them apart (a falling body bounces off points just short of the ground).
-        Contact contact;
-        for (int p = 0; p < manifold.getNumContacts() && contact.pointCount < Collision::MAX_CONTACTS; ++p) {
-            const btManifoldPoint& point = manifold.getContactPoint(p);
-            if (point.getDistance() > 0.0f && !(point.getAppliedImpulse() > 0.0f)) continue;
-            contact.points[static_cast<std::size_t>(contact.pointCount++)] = {
-                ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
-                ToGlm(point.m_normalWorldOnB), point.getDistance()};
-        }
-        if (contact.pointCount == 0) continue;
         const Pair pair = Ordered(a->collider, b->collider);
         nowTouching.push_back(pair);
         if (std::binary_search(touching.begin(), touching.end(), pair)) continue;
         bool listed = std::any_of(contacts.begin(), contacts.end(),
                                   [&](const Contact& other) { return Ordered(other.a.Get(), other.b.Get()) == pair; });
         if (listed) continue;
+        Contact& contact = contacts.emplace_back();
+        for (int p = first; p < points && contact.pointCount < Collision::MAX_CONTACTS; ++p) {
+            const btManifoldPoint& point = manifold.getContactPoint(p);
+            if (!touches(point)) continue;
+            contact.points[static_cast<std::size_t>(contact.pointCount++)] = {
+                ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+                ToGlm(point.m_normalWorldOnB), point.getDistance()};
+        }
         contact.a = a->collider;
         contact.b = b->collider;
         contact.trigger = a->settings.trigger || b->settings.trigger;
-        contacts.push_back(contact);
     }
     std::sort(nowTouching.begin(), nowTouching.end());
     nowTouching.erase(std::unique(nowTouching.begin(), nowTouching.end()), nowTouching.end());

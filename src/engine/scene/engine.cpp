@@ -116,6 +116,7 @@ Engine::ConstructionScope::~ConstructionScope() {
 }
 
 void Engine::RegisterComponent(Component& component) {
+    ++structureVersion_;
     components_.push_back(&component);
     if (constructionDepth_ > 0) {
         pendingAwake_.push_back(&component);
@@ -195,6 +196,7 @@ void Engine::RefreshActivation(GameObject& object) {
 
 void Engine::Destroy(GameObject& object) {
     if (object.destroying_) return;
+    ++structureVersion_;
     // The whole subtree stops taking part in the frame now; it goes when the frame ends.
     std::vector<GameObject*> pending{&object};
     while (!pending.empty()) {
@@ -209,6 +211,7 @@ void Engine::Destroy(GameObject& object) {
 
 void Engine::Destroy(Component& component) {
     if (!component.Mark(Lifecycle::Destroying)) return;
+    ++structureVersion_;
     routines_->StopAll(component);
     destroyComponents_.emplace_back(&component);
 }
@@ -233,6 +236,7 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::DestroyObjectNow(GameObject& root) {
+    ++structureVersion_;
     std::vector<GameObject*> subtree;
     std::vector<GameObject*> pending{&root};
     while (!pending.empty()) {
@@ -275,6 +279,7 @@ void Engine::DestroyComponentNow(Component& component) {
     std::replace(components_.begin(), components_.end(), &component, static_cast<Component*>(nullptr));
     auto& owned = component.GetGameObject().components_;
     std::erase_if(owned, [&](const auto& candidate) { return candidate.get() == &component; });
+    ++structureVersion_;
     needsCompact_ = true;
 }
 

@@ -106,6 +106,10 @@ public:
     // Replaces the audio backend (the windowed game installs OpenAL); voices of the old one are dropped.
     void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
     bool InFrame() const { return inFrame_; }
+    // Goes up whenever the hierarchy or an object's components change (a component added or
+    // destroyed, an object reparented or destroyed), so look-ups cached up the hierarchy know
+    // when to look again.
+    std::uint64_t StructureVersion() const { return structureVersion_; }
 
     // While a construction scope is open, new components wait with Awake / OnEnable until the
     // outermost scope closes (Instantiate and LoadScene open one).
@@ -157,6 +161,7 @@ private:
     std::vector<Component*> components_;                // creation order; null slots until Compact
     std::vector<Component*> pendingAwake_;
     int constructionDepth_ = 0;
+    std::uint64_t structureVersion_ = 1;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     bool needsCompact_ = false;

@@ -44,6 +44,9 @@ bool GameObject::IsRemoved(const Component& component) {
     return component.Is(Component::Lifecycle::Destroying) && !component.GetGameObject().destroying_;
 }
 
-void GameObject::OnParentChanged() { engine_->RefreshActivation(*this); }
+void GameObject::OnParentChanged() {
+    ++engine_->structureVersion_;
+    engine_->RefreshActivation(*this);
+}
 
 }  // namespace engine

@@ -505,4 +505,100 @@ TEST_F(PhysicsTest, DestroyingObjectsInTheMiddleOfAContactIsSafe) {
     EXPECT_TRUE(std::isfinite(shrinking->GetTransform().Position().y));
 }
 
+// ---- a scene that changes after it was synced ----------------------------------------------
+
+TEST_F(PhysicsTest, AttachedRigidbodyFollowsBodiesAddedDestroyedAndReparenting) {
+    GameObject* first = GameObject::Create("First");
+    GameObject* second = GameObject::Create("Second");
+    Rigidbody* secondBody = AddBody(second, true);
+    GameObject* shell = Box("Shell", glm::vec3(0.0f, 3.0f, 0.0f), glm::vec3(1.0f), 0, &first->GetTransform());
+    auto* collider = shell->GetComponent<BoxCollider>();
+    Run(1);
+    EXPECT_EQ(collider->AttachedRigidbody(), nullptr);
+
+    Rigidbody* firstBody = AddBody(first, false);  // the shell's parent becomes a dynamic body: it falls
+    EXPECT_EQ(collider->AttachedRigidbody(), firstBody);
+    Run(10);
+    EXPECT_LT(shell->GetTransform().Position().y, 3.0f);
+
+    shell->GetTransform().SetParent(&second->GetTransform());
+    EXPECT_EQ(collider->AttachedRigidbody(), secondBody);
+    Rigidbody* own = AddBody(shell, true);
+    EXPECT_EQ(collider->AttachedRigidbody(), own);
+    Destroy(own);  // gone for the look-up at once, before the frame ends
+    EXPECT_EQ(collider->AttachedRigidbody(), secondBody);
+    Run(1);
+    EXPECT_EQ(collider->AttachedRigidbody(), secondBody);
+    const float resting = shell->GetTransform().Position().y;
+    Run(10);  // kinematic now: it stays
+    EXPECT_EQ(shell->GetTransform().Position().y, resting);
+
+    shell->GetTransform().SetParent(nullptr);
+    EXPECT_EQ(collider->AttachedRigidbody(), nullptr);
+}
+
+// A static collider that stood still for a while and is then changed in each way its shape can
+// change: the next query finds it where it is now. The box sits 5 in front of the ray's origin
+// on a holder; each row changes one thing and gives the distance to its near face.
+TEST_F(PhysicsTest, StaticCollidersFollowEveryChangeAfterStandingStill) {
+    struct Case {
+        const char* change;
+        void (*apply)(GameObject& holder, GameObject& box);
+        float distance;  // -1: the ray misses it
+    };
+    const Case cases[] = {
+        {"nothing", [](GameObject&, GameObject&) {}, 4.5f},
+        {"holder moved",
+         [](GameObject& holder, GameObject&) {
+             holder.GetTransform().SetPosition({0, 0, 2});
+         },
+         6.5f},
+        {"holder scaled", [](GameObject& holder, GameObject&) { holder.GetTransform().SetLocalScale(glm::vec3(2)); },
+         9.0f},
+        {"holder turned away",
+         [](GameObject& holder, GameObject&) {
+             holder.GetTransform().SetLocalEulerAngles({0, 90, 0});
+         },
+         -1.0f},
+        {"box moved",
+         [](GameObject&, GameObject& box) {
+             box.GetTransform().SetLocalPosition({0, 0, 3});
+         },
+         2.5f},
+        {"box resized", [](GameObject&, GameObject& box) { box.GetComponent<BoxCollider>()->SetSize(glm::vec3(3)); },
+         3.5f},
+        {"centre moved",
+         [](GameObject&, GameObject& box) {
+             box.GetComponent<BoxCollider>()->SetCenter({0, 0, -1});
+         },
+         3.5f},
+        {"layer changed", [](GameObject&, GameObject& box) { box.SetLayer(9); }, -1.0f},
+        {"holder put under a moved parent",
+         [](GameObject& holder, GameObject&) {
+             GameObject* parent = GameObject::Create("Parent");
+             parent->GetTransform().SetPosition({0, 0, 1});
+             holder.GetTransform().SetParent(&parent->GetTransform(), false);
+         },
+         5.5f},
+    };
+    const Ray ray{glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f)};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.change);
+        GameObject* holder = GameObject::Create("Holder");
+        GameObject* box = Box("Box", glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(1.0f), 8, &holder->GetTransform());
+        Run(3);
+        row.apply(*holder, *box);
+        for (int pass = 0; pass < 2; ++pass) {  // at once, and after the step that syncs it
+            RaycastHit hit;
+            const bool found = Physics::Raycast(ray, 100.0f, 1 << 8, hit);
+            EXPECT_EQ(found, row.distance >= 0.0f);
+            if (found) {
+                EXPECT_NEAR(hit.distance, row.distance, 1e-3f);
+            }
+            Run(1);
+        }
+        engine.DestroyImmediate(holder->GetTransform().Root()->GetGameObject());
+    }
+}
+
 }  // namespace
