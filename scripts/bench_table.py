@@ -69,8 +69,15 @@ ratio_row("tween start", None if start is None else start * 1e9,
 figure_row("heap allocations per tween start", value("TweenStart/ours", "allocations_per_start"), "", "0")
 figure_row("heap allocations per tween pass", value("TweenStep/ours/linear", "allocations_per_pass"), "", "0")
 for coins in (0, 100):
-    ratio_row(f"physics step, lot with {coins} coins", value(f"BM_PhysicsStepLot/coins:{coins}", "ns_per_step"),
-              value(f"BM_PhysicsStepLotRawBullet/coins:{coins}", "ns_per_step"), "raw Bullet", "<= 1.15 x raw", "ns")
+    # Ours and raw Bullet stepped in turn in one loop; the separate pair where that one is missing.
+    together = f"BM_PhysicsStepLotVsRawBullet/coins:{coins}"
+    if find(together) is not None:
+        ratio_row(f"physics step, lot with {coins} coins", value(together, "ours_ns_per_step"),
+                  value(together, "raw_ns_per_step"), "raw Bullet", "<= 1.15 x raw", "ns")
+    else:
+        ratio_row(f"physics step, lot with {coins} coins", value(f"BM_PhysicsStepLot/coins:{coins}", "ns_per_step"),
+                  value(f"BM_PhysicsStepLotRawBullet/coins:{coins}", "ns_per_step"), "raw Bullet", "<= 1.15 x raw",
+                  "ns")
 idle = find("BM_HeadlessIdleFrame")
 figure_row("headless idle frame, largest level",
            None if idle is None else idle["real_time"] * {"ns": 1e-3, "us": 1.0, "ms": 1e3}[idle["time_unit"]], "us",
