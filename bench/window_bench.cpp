@@ -3,10 +3,14 @@
 // the peak memory of a whole run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <malloc.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -51,6 +55,21 @@ GameSession::Options SessionOptions(glm::ivec2 size) {
 
 using bench::LargestLevel;
 
+constexpr double MEGABYTE = 1024.0 * 1024.0;
+
+// CPU time this thread has used, in seconds (the GL driver's own threads are not in it).
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Bytes the process holds from malloc now (small blocks and mapped large ones).
+double HeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
 // One frame of the game on the largest level, drawn at the phone's 1080 x 1920 (and 540 x 960).
 void BM_RenderedFrameLargestLevel(benchmark::State& state) {
     UseOffscreenVideo();
@@ -63,6 +82,9 @@ void BM_RenderedFrameLargestLevel(benchmark::State& state) {
     engine::sdl::Window window(windowOptions);
     engine::sdl::Renderer renderer;
     {
+        // The game's own heap: what its session holds on the largest level, before the renderer
+        // has drawn any of it (the driver's copies of meshes and pictures are not the game's).
+        const double heapBefore = HeapBytes();
         GameSession game(SessionOptions(window.DrawableSize()));
         HeadlessDriver driver(game, -1);
         driver.Frames(1);
@@ -71,11 +93,20 @@ void BM_RenderedFrameLargestLevel(benchmark::State& state) {
         GameController::SetCurrentLevelId(level);
         GameController::StartLevel(level, true);
         driver.Frames(240);  // the cars have popped in and the camera has settled
+        state.counters["game_heap_MB"] = (HeapBytes() - heapBefore) / MEGABYTE;
+        double cpu = 0.0;
         for (auto _ : state) {
+            const double start = ThreadCpuSeconds();
             game.RunFrame(HeadlessDriver::FRAME);
             renderer.DrawFrame(window.DrawableSize());
             glFinish();
+            cpu += ThreadCpuSeconds() - start;
         }
+        // Main-thread CPU of a frame: the game's frame and the GL calls, without the driver's
+        // rasteriser threads (glFinish waits for them without spending this thread's time).
+        state.counters["main_cpu_ms"] =
+            cpu * 1000.0 / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+        state.counters["heap_MB"] = HeapBytes() / MEGABYTE;
         state.counters["cached_meshes"] = static_cast<double>(renderer.Scene().CachedMeshCount());
     }
     std::filesystem::remove_all(BenchData());
@@ -88,18 +119,22 @@ BENCHMARK(BM_RenderedFrameLargestLevel)->Args({1080, 1920})->Args({540, 960})->U
 void BM_StartupToFirstFrameInProcess(benchmark::State& state) {
     UseOffscreenVideo();
     engine::Log::SetEchoToStderr(false);
+    double cpu = 0.0;
     for (auto _ : state) {
+        const double start = ThreadCpuSeconds();
         WindowedGame::Options options;
         options.session = SessionOptions({540, 960});
         options.window.hidden = true;
         auto game = std::make_unique<WindowedGame>(options);
         game->StepFrame(HeadlessDriver::FRAME);
         glFinish();
+        cpu += ThreadCpuSeconds() - start;
         state.PauseTiming();
         game.reset();
         std::filesystem::remove_all(BenchData());
         state.ResumeTiming();
     }
+    state.counters["main_cpu_ms"] = cpu * 1000.0 / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
     engine::Log::SetEchoToStderr(true);
 }
 BENCHMARK(BM_StartupToFirstFrameInProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -151,8 +186,10 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Peak memory of the game playing the largest level at 1080 x 1920 for ten seconds.
+// Peak resident memory of the game playing the largest level for ten seconds, at 1080 x 1920 and
+// at 540 x 960.
 void BM_PeakMemoryLargestLevel(benchmark::State& state) {
+    const std::string screen = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
     UseOffscreenVideo();
     std::string level;
     {
@@ -165,7 +202,7 @@ void BM_PeakMemoryLargestLevel(benchmark::State& state) {
     std::filesystem::remove_all(BenchData());
     long peak = 0;
     for (auto _ : state) {
-        ChildRun run = RunGame({"--frames", "600", "--bot", "--screen", "1080x1920", "--level", level});
+        ChildRun run = RunGame({"--frames", "600", "--bot", "--screen", screen, "--level", level});
         if (run.seconds < 0) {
             state.SkipWithError("lotbreak did not run");
             return;
@@ -174,6 +211,10 @@ void BM_PeakMemoryLargestLevel(benchmark::State& state) {
     }
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
-BENCHMARK(BM_PeakMemoryLargestLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryLargestLevel)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
