@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <future>
+#include <malloc.h>
 #include <thread>
 
 #include "engine/base/log.h"
@@ -39,6 +40,11 @@ std::string TimestampedName() {
 WindowedGame::WindowedGame(const Options& options) : shotsFolder_(options.shotsFolder) {
     // A run with no display stops before the game's data folder and sound device are touched.
     engine::sdl::Window::RequireDisplay();
+#ifdef __GLIBC__
+    // The painters and the GL driver's threads share one malloc arena beside the main thread's:
+    // one arena each kept what their threads had freed, some 20 MB of the window's resident memory.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // The game's content loads and its pictures are painted on a worker while the window and its
     // GL driver start here, and the glyph atlas bakes beside both: each takes a while. The session
     // starts at the window's size; a high-DPI drawable reaches it through ReportScreen below.
@@ -64,6 +70,11 @@ WindowedGame::WindowedGame(const Options& options) : shotsFolder_(options.shotsF
     session_ = loading.get();
     renderer_ = std::make_unique<engine::sdl::Renderer>();
     window_->ReportScreen();
+#ifdef __GLIBC__
+    // The painters' scratch memory, freed now, goes back to the system rather than waiting in the
+    // arena the rest of the run hardly allocates from.
+    malloc_trim(0);
+#endif
 }
 
 WindowedGame::~WindowedGame() {
