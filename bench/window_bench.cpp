@@ -10,11 +10,12 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <malloc.h>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -160,12 +161,19 @@ ChildRun RunGame(std::vector<std::string> arguments) {
     pid_t child = 0;
     ChildRun run;
     if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
+        // The child's own high-water mark, read while it runs: its rusage would also count this
+        // process's peak, which a spawned child inherits at exec.
+        const std::string status = "/proc/" + std::to_string(child) + "/status";
+        int exit = 0;
+        while (waitpid(child, &exit, WNOHANG) == 0) {
+            std::ifstream in(status);
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("VmHWM:", 0) == 0)
+                    run.peakKilobytes = std::max(run.peakKilobytes, std::stol(line.substr(6)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        run.peakKilobytes = usage.ru_maxrss;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) run.seconds = -1.0;
+        if (!WIFEXITED(exit) || WEXITSTATUS(exit) != 0) run.seconds = -1.0;
     }
     posix_spawn_file_actions_destroy(&actions);
     std::filesystem::remove_all(data);
