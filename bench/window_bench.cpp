@@ -3,14 +3,19 @@
 // the peak memory of a whole run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <malloc.h>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -51,6 +56,21 @@ GameSession::Options SessionOptions(glm::ivec2 size) {
 
 using bench::LargestLevel;
 
+constexpr double MEGABYTE = 1024.0 * 1024.0;
+
+// CPU time this thread has used, in seconds (the GL driver's own threads are not in it).
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Bytes the process holds from malloc now (small blocks and mapped large ones).
+double HeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
 // One frame of the game on the largest level, drawn at the phone's 1080 x 1920 (and 540 x 960).
 void BM_RenderedFrameLargestLevel(benchmark::State& state) {
     UseOffscreenVideo();
@@ -63,6 +83,9 @@ void BM_RenderedFrameLargestLevel(benchmark::State& state) {
     engine::sdl::Window window(windowOptions);
     engine::sdl::Renderer renderer;
     {
+        // The game's own heap: what its session holds on the largest level, before the renderer
+        // has drawn any of it (the driver's copies of meshes and pictures are not the game's).
+        const double heapBefore = HeapBytes();
         GameSession game(SessionOptions(window.DrawableSize()));
         HeadlessDriver driver(game, -1);
         driver.Frames(1);
@@ -71,11 +94,20 @@ void BM_RenderedFrameLargestLevel(benchmark::State& state) {
         GameController::SetCurrentLevelId(level);
         GameController::StartLevel(level, true);
         driver.Frames(240);  // the cars have popped in and the camera has settled
+        state.counters["game_heap_MB"] = (HeapBytes() - heapBefore) / MEGABYTE;
+        double cpu = 0.0;
         for (auto _ : state) {
+            const double start = ThreadCpuSeconds();
             game.RunFrame(HeadlessDriver::FRAME);
             renderer.DrawFrame(window.DrawableSize());
             glFinish();
+            cpu += ThreadCpuSeconds() - start;
         }
+        // Main-thread CPU of a frame: the game's frame and the GL calls, without the driver's
+        // rasteriser threads (glFinish waits for them without spending this thread's time).
+        state.counters["main_cpu_ms"] =
+            cpu * 1000.0 / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+        state.counters["heap_MB"] = HeapBytes() / MEGABYTE;
         state.counters["cached_meshes"] = static_cast<double>(renderer.Scene().CachedMeshCount());
     }
     std::filesystem::remove_all(BenchData());
@@ -88,18 +120,22 @@ BENCHMARK(BM_RenderedFrameLargestLevel)->Args({1080, 1920})->Args({540, 960})->U
 void BM_StartupToFirstFrameInProcess(benchmark::State& state) {
     UseOffscreenVideo();
     engine::Log::SetEchoToStderr(false);
+    double cpu = 0.0;
     for (auto _ : state) {
+        const double start = ThreadCpuSeconds();
         WindowedGame::Options options;
         options.session = SessionOptions({540, 960});
         options.window.hidden = true;
         auto game = std::make_unique<WindowedGame>(options);
         game->StepFrame(HeadlessDriver::FRAME);
         glFinish();
+        cpu += ThreadCpuSeconds() - start;
         state.PauseTiming();
         game.reset();
         std::filesystem::remove_all(BenchData());
         state.ResumeTiming();
     }
+    state.counters["main_cpu_ms"] = cpu * 1000.0 / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
     engine::Log::SetEchoToStderr(true);
 }
 BENCHMARK(BM_StartupToFirstFrameInProcess)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -125,12 +161,19 @@ ChildRun RunGame(std::vector<std::string> arguments) {
     pid_t child = 0;
     ChildRun run;
     if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
+        // The child's own high-water mark, read while it runs: its rusage would also count this
+        // process's peak, which a spawned child inherits at exec.
+        const std::string status = "/proc/" + std::to_string(child) + "/status";
+        int exit = 0;
+        while (waitpid(child, &exit, WNOHANG) == 0) {
+            std::ifstream in(status);
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("VmHWM:", 0) == 0)
+                    run.peakKilobytes = std::max(run.peakKilobytes, std::stol(line.substr(6)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        run.peakKilobytes = usage.ru_maxrss;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) run.seconds = -1.0;
+        if (!WIFEXITED(exit) || WEXITSTATUS(exit) != 0) run.seconds = -1.0;
     }
     posix_spawn_file_actions_destroy(&actions);
     std::filesystem::remove_all(data);
@@ -151,8 +194,10 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Peak memory of the game playing the largest level at 1080 x 1920 for ten seconds.
+// Peak resident memory of the game playing the largest level for ten seconds, at 1080 x 1920 and
+// at 540 x 960.
 void BM_PeakMemoryLargestLevel(benchmark::State& state) {
+    const std::string screen = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
     UseOffscreenVideo();
     std::string level;
     {
@@ -165,7 +210,7 @@ void BM_PeakMemoryLargestLevel(benchmark::State& state) {
     std::filesystem::remove_all(BenchData());
     long peak = 0;
     for (auto _ : state) {
-        ChildRun run = RunGame({"--frames", "600", "--bot", "--screen", "1080x1920", "--level", level});
+        ChildRun run = RunGame({"--frames", "600", "--bot", "--screen", screen, "--level", level});
         if (run.seconds < 0) {
             state.SkipWithError("lotbreak did not run");
             return;
@@ -174,6 +219,10 @@ void BM_PeakMemoryLargestLevel(benchmark::State& state) {
     }
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
-BENCHMARK(BM_PeakMemoryLargestLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryLargestLevel)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

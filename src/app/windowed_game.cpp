@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <ctime>
+#include <future>
+#include <malloc.h>
 #include <thread>
 
 #include "engine/base/log.h"
@@ -36,19 +38,43 @@ std::string TimestampedName() {
 }  // namespace
 
 WindowedGame::WindowedGame(const Options& options) : shotsFolder_(options.shotsFolder) {
-    window_ = std::make_unique<engine::sdl::Window>(options.window);
+    // A run with no display stops before the game's data folder and sound device are touched.
+    engine::sdl::Window::RequireDisplay();
+#ifdef __GLIBC__
+    // The painters and the GL driver's threads share one malloc arena beside the main thread's:
+    // one arena each kept what their threads had freed, some 20 MB of the window's resident memory.
+    mallopt(M_ARENA_MAX, 2);
+#endif
+    // The game's content loads and its pictures are painted on a worker while the window and its
+    // GL driver start here, and the glyph atlas bakes beside both: each takes a while. The session
+    // starts at the window's size; a high-DPI drawable reaches it through ReportScreen below.
+    GameSession::Options session = options.session;
+    session.screenWidth = options.window.width;
+    session.screenHeight = options.window.height;
+    session.audioBackend = [] { return engine::openal::OpenAlAudioBackend::OpenDefaultDevice(); };
+    std::future<std::unique_ptr<GameSession>> loading =
+        std::async(std::launch::async, [session] { return std::make_unique<GameSession>(session); });
     {
-        // The glyph atlas bakes while the game's content loads: both take a while.
         std::jthread bakeAtlas([] { engine::sdl::FontAtlas::Default(); });
-        GameSession::Options session = options.session;
-        const glm::ivec2 drawable = window_->DrawableSize();
-        session.screenWidth = drawable.x;
-        session.screenHeight = drawable.y;
-        session.audioBackend = [] { return engine::openal::OpenAlAudioBackend::OpenDefaultDevice(); };
-        session_ = std::make_unique<GameSession>(session);
+        try {
+            window_ = std::make_unique<engine::sdl::Window>(options.window);
+        } catch (...) {
+            // The window's failure is the one to tell; the session is finished and dropped first.
+            try {
+                loading.get();
+            } catch (...) {
+            }
+            throw;
+        }
     }
+    session_ = loading.get();
     renderer_ = std::make_unique<engine::sdl::Renderer>();
     window_->ReportScreen();
+#ifdef __GLIBC__
+    // The painters' scratch memory, freed now, goes back to the system rather than waiting in the
+    // arena the rest of the run hardly allocates from.
+    malloc_trim(0);
+#endif
 }
 
 WindowedGame::~WindowedGame() {

@@ -17,9 +17,18 @@ namespace engine::sdl {
 
 Renderer::Renderer() : scene_(std::make_unique<SceneRenderer>()), ui_(std::make_unique<UiRenderer>()) {}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (lastFrame_) glDeleteSync(lastFrame_);
+}
 
 void Renderer::DrawFrame(glm::ivec2 size) {
+    // At most one frame in the driver's queue: a software driver otherwise keeps queuing the
+    // frames the game hands it faster than it draws them, and holds the memory of every one.
+    if (lastFrame_) {
+        glClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(lastFrame_);
+        lastFrame_ = nullptr;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.x, size.y);
     const Camera* camera = Engine::Current().Rendering().MainCamera();
@@ -32,6 +41,7 @@ void Renderer::DrawFrame(glm::ivec2 size) {
     }
     glViewport(0, 0, size.x, size.y);
     ui_->DrawOverlayCanvases(size.x, size.y);
+    lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(glm::ivec2 size) const {

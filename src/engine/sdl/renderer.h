@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include <epoxy/gl.h>
 #include <glm/vec2.hpp>
 
 namespace engine::sdl {
@@ -30,6 +31,7 @@ public:
 private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
+    GLsync lastFrame_ = nullptr;  // passed once the driver has drawn the last frame
 };
 
 // Writes RGBA pixels (first row at the top) as a PNG; false (and a log line) when it cannot.

@@ -24,7 +24,13 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr int SHADOW_MAP_SIZE = 2048;
+// The shadow map has about as many texels across as the framebuffer has pixels along its longer
+// side (a power of two, within these), so a small window does not pay for a phone's shadows.
+constexpr int SMALLEST_SHADOW_MAP = 1024;
+constexpr int LARGEST_SHADOW_MAP = 2048;
+// The step of the soft shadow edge's samples, in the map's texture space: one texel of the largest
+// map, so the edge is as soft in the world at every map size.
+constexpr float SHADOW_SAMPLE_STEP = 1.0f / LARGEST_SHADOW_MAP;
 constexpr int FLOATS_PER_VERTEX = 12;          // position, normal, uv, colour
 constexpr int FLOATS_PER_PARTICLE_VERTEX = 9;  // position, corner, colour
 
@@ -238,24 +244,6 @@ SceneRenderer::SceneRenderer() {
     shadow_ = std::make_unique<GlProgram>("shadow", SHADOW_VERTEX, SHADOW_FRAGMENT);
     particles_ = std::make_unique<GlProgram>("particles", PARTICLE_VERTEX, PARTICLE_FRAGMENT);
 
-    glGenTextures(1, &shadowMap_);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleBuffer_);
     glBindVertexArray(particleVao_);
@@ -274,8 +262,40 @@ SceneRenderer::~SceneRenderer() {
     for (auto& [key, mesh] : meshes_) Release(mesh);
     glDeleteBuffers(1, &particleBuffer_);
     glDeleteVertexArrays(1, &particleVao_);
+    ReleaseShadowMap();
+}
+
+void SceneRenderer::ReleaseShadowMap() {
     glDeleteFramebuffers(1, &shadowFramebuffer_);
     glDeleteTextures(1, &shadowMap_);
+    shadowFramebuffer_ = shadowMap_ = 0;
+    shadowMapSize_ = 0;
+}
+
+void SceneRenderer::FitShadowMap(glm::ivec2 size) {
+    int mapSize = SMALLEST_SHADOW_MAP;
+    while (mapSize < std::max(size.x, size.y) && mapSize < LARGEST_SHADOW_MAP) mapSize *= 2;
+    if (mapSize == shadowMapSize_) return;
+    ReleaseShadowMap();
+    shadowMapSize_ = mapSize;
+    // 16-bit depth: the light's depth range is a few dozen units, far finer than the bias.
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, mapSize, mapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SceneRenderer::Release(GpuMesh& mesh) {
@@ -371,7 +391,7 @@ glm::mat4 SceneRenderer::ShadowViewProjection(const Camera& camera) const {
 
 void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+    glViewport(0, 0, shadowMapSize_, shadowMapSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -409,7 +429,7 @@ void SceneRenderer::DrawMeshes(const glm::mat4& viewProjection, const glm::mat4&
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glUniform1i(lit_->Uniform("u_shadowMap"), 0);
-    glUniform1f(lit_->Uniform("u_shadowTexel"), 1.0f / SHADOW_MAP_SIZE);
+    glUniform1f(lit_->Uniform("u_shadowTexel"), SHADOW_SAMPLE_STEP);
 
     const GLint model = lit_->Uniform("u_model"), normalMatrix = lit_->Uniform("u_normalMatrix");
     const GLint mode = lit_->Uniform("u_mode"), color = lit_->Uniform("u_color"), albedo = lit_->Uniform("u_albedo");
@@ -513,6 +533,7 @@ glm::mat4 SceneRenderer::Draw(const Camera& camera, glm::ivec2 size) {
 
     const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
     const glm::mat4 lightViewProjection = ShadowViewProjection(camera);
+    FitShadowMap(size);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);

@@ -60,6 +60,9 @@ private:
     const GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
     void Release(GpuMesh& mesh);
     void DropUnusedMeshes();
+    // Makes the shadow map the size a framebuffer of `size` pixels needs, if it is not already.
+    void FitShadowMap(glm::ivec2 size);
+    void ReleaseShadowMap();
     glm::mat4 ShadowViewProjection(const Camera& camera) const;
     void DrawShadows(const glm::mat4& lightViewProjection);
     void DrawMeshes(const glm::mat4& viewProjection, const glm::mat4& lightViewProjection, const Camera& camera);
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<GlProgram> lit_, shadow_, particles_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     GLuint shadowFramebuffer_ = 0, shadowMap_ = 0;
+    int shadowMapSize_ = 0;  // texels across; 0 before the first frame
     GLuint particleVao_ = 0, particleBuffer_ = 0;
     std::vector<Particle> particleScratch_;
     std::vector<float> particleVertices_;

@@ -127,6 +127,38 @@ RadialSweep SweepOf(Image::FillMethod method, int origin) {
     }
 }
 
+// Uploads `pixels` (width x height texels of `channels` bytes: 1 coverage, 4 RGBA) as level 0 of
+// the bound texture and each smaller level, averaged 2 x 2, up to `lastLevel` (-1: down to 1 x 1).
+// The levels are averaged here rather than by glGenerateMipmap, which a software GL runs as draws
+// it must first compile shaders for: that was most of the start-up's GL time. Works in place:
+// `pixels` holds the smallest level afterwards.
+void UploadWithMipmaps(std::vector<std::uint8_t>& pixels, int width, int height, int channels, int lastLevel) {
+    const GLenum format = channels == 1 ? GL_RED : GL_RGBA;
+    const GLint internalFormat = channels == 1 ? GL_R8 : GL_RGBA8;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int level = 0;; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels.data());
+        if ((width == 1 && height == 1) || level == lastLevel) break;
+        const int halfWidth = std::max(1, width / 2), halfHeight = std::max(1, height / 2);
+        for (int y = 0; y < halfHeight; ++y)
+            for (int x = 0; x < halfWidth; ++x)
+                for (int channel = 0; channel < channels; ++channel) {
+                    const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+                    const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+                    auto at = [&](int px, int py) {
+                        return static_cast<unsigned>(
+                            pixels[(static_cast<std::size_t>(py) * width + px) * channels + channel]);
+                    };
+                    // Written in place: every source texel of this one lies at or after it.
+                    pixels[(static_cast<std::size_t>(y) * halfWidth + x) * channels + channel] =
+                        static_cast<std::uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+                }
+        width = halfWidth;
+        height = halfHeight;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer() : font_(FontAtlas::Default()) {
@@ -162,17 +194,17 @@ UiRenderer::UiRenderer() : font_(FontAtlas::Default()) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     // The glyph atlas (a blank texel when the font could not be read: labels then draw nothing).
-    const std::uint8_t blank = 0;
     glGenTextures(1, &fontTexture_);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (font_.Loaded())
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.Width(), font_.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font_.Pixels().data());
-    else glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &blank);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (font_.Loaded()) {
+        upload_ = font_.Pixels();
+        UploadWithMipmaps(upload_, font_.Width(), font_.Height(), 1, FONT_MIP_LEVELS);
+    } else {
+        upload_.assign(1, 0);
+        UploadWithMipmaps(upload_, 1, 1, 1, FONT_MIP_LEVELS);
+    }
+    upload_ = {};
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, FONT_MIP_LEVELS);
-    glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -412,31 +444,7 @@ GLuint UiRenderer::TextureFor(const std::string& name, const Sprite& sprite) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // The smaller levels are averaged here rather than by glGenerateMipmap, which a software GL
-    // runs as draws it must first compile shaders for: that was most of the first frame's cost.
-    int width = sprite.width, height = sprite.height;
-    for (int level = 0;; ++level) {
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload_.data());
-        if (width == 1 && height == 1) break;
-        const int halfWidth = std::max(1, width / 2), halfHeight = std::max(1, height / 2);
-        for (int y = 0; y < halfHeight; ++y)
-            for (int x = 0; x < halfWidth; ++x)
-                for (int channel = 0; channel < 4; ++channel) {
-                    const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
-                    const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
-                    auto at = [&](int px, int py) {
-                        return static_cast<unsigned>(
-                            upload_[(static_cast<std::size_t>(py) * width + px) * 4 + channel]);
-                    };
-                    // Written in place: every source texel of this one lies at or after it.
-                    upload_[(static_cast<std::size_t>(y) * halfWidth + x) * 4 + channel] =
-                        static_cast<std::uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
-                }
-        width = halfWidth;
-        height = halfHeight;
-    }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    UploadWithMipmaps(upload_, sprite.width, sprite.height, 4, -1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

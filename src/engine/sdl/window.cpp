@@ -48,8 +48,12 @@ std::optional<KeyCode> KeyOf(SDL_Keycode key) {
 
 }  // namespace
 
-Window::Window(const Options& options) {
+void Window::RequireDisplay() {
     if (!HasDisplay()) throw NoDisplayError("no display to open a window on (DISPLAY is not set)");
+}
+
+Window::Window(const Options& options) {
+    RequireDisplay();
     // Touches arrive as finger events only, the mouse as mouse events only: one pointer each.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

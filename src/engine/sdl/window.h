@@ -33,6 +33,9 @@ public:
     // Throws NoDisplayError without a display, std::runtime_error when the window or a GL 3.3 core
     // context cannot be made.
     explicit Window(const Options& options);
+    // Throws NoDisplayError when there is plainly no display to open a window on (the constructor
+    // checks it too); for callers that start other work before the window.
+    static void RequireDisplay();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
