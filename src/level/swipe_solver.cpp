@@ -402,13 +402,15 @@ std::vector<Swipe> PathTo(const std::vector<Node>& nodes, int node) {
 
 enum class Outcome { Solved, Unsolvable, GaveUp };
 
-// A* over the states of the lot, each packed into a few words. Every car still in the lot needs
-// one swipe to leave, and every slide is a swipe more: a state's estimate is its cars plus a
-// lower bound on the slides still needed (none when the cars can all simply drive out; one, or
-// two when no single relaxed slide empties the lot). The bound for the start, searched deeper,
-// holds for every state, since every solution passes through the start. Each swipe takes away one
-// car at most and the slide bound falls by at most the one slide a swipe makes, so the first
-// solution reached is a shortest one. Among equal estimates the deepest state goes first.
+// A* over the states of the lot, each packed into a few words. The estimate is the cars still in
+// the lot, plus one when they cannot all simply drive out from here (then at least one swipe more
+// is needed). Each swipe can take away one car at most and frees the lot of its blockade at most
+// once, so the estimate never drops by more than the swipe costs and the first solution reached is
+// a shortest one. Among equal estimates the deepest state goes first.
+//
+// A lower bound for the whole search comes first, from the relaxed game: once a solution that
+// long is found nothing can beat it, so the search ends there (with the very solution it would
+// have kept had it gone on), and no state is checked for a clearing that would be shorter.
 class ShortestSearch {
 public:
     ShortestSearch(const Lot& lot, const Lot::State& from)
@@ -418,7 +420,6 @@ public:
           watchers_(lot, from),
           relaxed_(lot, packing_),
           states_(packing_.Words()),
-          closures_(packing_.Words()),
           key_(static_cast<std::size_t>(packing_.Words())) {}
 
     Outcome Run(long long maxStates, std::vector<Swipe>& result, long long& searched) {
@@ -433,23 +434,21 @@ public:
             return Outcome::Solved;
         }
         // Breadth first to a few slides: the relaxed lot is small beside the real one.
-        const int startBound = relaxed_.Bound(state, START_DEPTH, START_STATES);
-        if (startBound == RelaxedSlides::NO_PLAN) return Outcome::Unsolvable;
-        bound_ = g + Lot::CarsLeft(state) + startBound;
-        const int startSlides = Slides(closure);
+        const int slides = relaxed_.Bound(state, START_DEPTH, START_STATES);
+        if (slides == RelaxedSlides::NO_PLAN) return Outcome::Unsolvable;
+        const int bound = g + Lot::CarsLeft(state) + slides;
         packing_.Pack(state, key_.data());
         states_.Insert(key_.data());
-        nodes_.push_back({-1, g, static_cast<std::int8_t>(startSlides), {}});
-        open_.push({Estimate(g, state, startSlides), g, 0});
+        nodes_.push_back({-1, g, {}});
+        open_.push({g + Lot::CarsLeft(state) + 1, g, 0});
 
         std::vector<Swipe> swipes;
         Lot::State next;
-        while (!open_.empty()) {
+        while (!open_.empty() && bestCost_ > bound) {
             const Queued top = open_.top();
             open_.pop();
             if (top.f >= bestCost_) break;  // nothing left can beat the best solution found
-            const Node node = nodes_[static_cast<std::size_t>(top.node)];
-            if (top.g > node.g) continue;  // reached more cheaply since
+            if (top.g > nodes_[static_cast<std::size_t>(top.node)].g) continue;  // reached more cheaply since
             if (static_cast<long long>(nodes_.size()) >= maxStates) {
                 if (bestCost_ != INT32_MAX) result = Path(bestParent_, bestSwipe_);
                 return Outcome::GaveUp;
@@ -469,31 +468,30 @@ public:
                 int cost = top.g + 1;
                 LeaveFreeCars(lot_, watchers_, next, work_, scratch_, [&](const Swipe&) { ++cost; });
                 if (cost >= bestCost_) continue;
-                // Cars driving out leave the rest as they were: what the other cars can then still
-                // clear is the same, and so is the bound on the slides.
-                int slides = node.slides;
-                if (!swipe.leaves) {
+                const int left = Lot::CarsLeft(next);
+                // Cars that drive out leave the rest to clear just as before, which could not; and
+                // a clearing shorter than the bound does not exist.
+                if (!swipe.leaves && cost + left >= bound) {
                     closure = next;
                     if (ClearInPlace(lot_, work_, closure, scratch_)) {
-                        if (cost + Lot::CarsLeft(next) < bestCost_) {
-                            bestCost_ = cost + Lot::CarsLeft(next);
+                        if (cost + left < bestCost_) {
+                            bestCost_ = cost + left;
                             bestParent_ = top.node;
                             bestSwipe_ = swipe;
                         }
                         continue;
                     }
-                    slides = Slides(closure);
                 }
                 packing_.Pack(next, key_.data());
                 const auto [id, added] = states_.Insert(key_.data());
-                if (!added) {
+                if (added) {
+                    nodes_.push_back({top.node, cost, swipe});
+                } else {
                     Node& seen = nodes_[static_cast<std::size_t>(id)];
                     if (seen.g <= cost) continue;
-                    seen = {top.node, cost, static_cast<std::int8_t>(slides), swipe};
-                } else {
-                    nodes_.push_back({top.node, cost, static_cast<std::int8_t>(slides), swipe});
+                    seen = {top.node, cost, swipe};
                 }
-                open_.push({Estimate(cost, next, slides), cost, id});
+                open_.push({cost + left + 1, cost, id});
             }
         }
         if (bestCost_ == INT32_MAX) return Outcome::Unsolvable;
@@ -507,28 +505,14 @@ private:
 
     struct Node {
         int parent = -1;
-        int g = 0;
-        std::int8_t slides = 0;  // lower bound on the slides still needed
-        Swipe swipe;             // the swipe that led here (the free cars driven out after it follow)
+        int g = 0;    // swipes from the start
+        Swipe swipe;  // the swipe that led here (the free cars driven out after it follow)
     };
     struct Queued {
         int f, g, node;
         // The lowest estimate first; among equals the deepest, which is closest to a full solution.
         bool operator<(const Queued& other) const { return f != other.f ? f > other.f : g < other.g; }
     };
-
-    int Estimate(int g, const Lot::State& state, int slides) const {
-        return std::max(bound_, g + Lot::CarsLeft(state) + slides);
-    }
-
-    // One or two: whether some relaxed slide empties the emptied-out lot `closure`. Kept per closure,
-    // since every state that differs only in cars that drove out shares it.
-    int Slides(const Lot::State& closure) {
-        packing_.Pack(closure, key_.data());
-        const auto [id, added] = closures_.Insert(key_.data());
-        if (added) closureSlides_.push_back(static_cast<std::int8_t>(relaxed_.Bound(closure, 1, 1)));
-        return closureSlides_[static_cast<std::size_t>(id)];
-    }
 
     // The swipes from the start to `node`, then `last` and the cars it lets drive out.
     std::vector<Swipe> Path(int node, std::optional<Swipe> last) {
@@ -559,11 +543,9 @@ private:
     Packing packing_;
     Watchers watchers_;
     RelaxedSlides relaxed_;
-    StateTable states_, closures_;
-    std::vector<std::int8_t> closureSlides_;
+    StateTable states_;
     std::vector<Node> nodes_;
     std::priority_queue<Queued> open_;
-    int bound_ = 0;
     int bestCost_ = INT32_MAX;
     int bestParent_ = -1;
     Swipe bestSwipe_;
