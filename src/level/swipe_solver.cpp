@@ -202,10 +202,11 @@ private:
     std::size_t Hash(const std::uint64_t* key) const {
         std::uint64_t h = 0x9E3779B97F4A7C15ULL;
         for (std::size_t w = 0; w < words_; ++w) {
-            h = (h ^ key[w]) * 0xBF58476D1CE4E5B9ULL;
-            h ^= h >> 31;
+            h = (h ^ key[w]) * 0xFF51AFD7ED558CCDULL;
+            h ^= h >> 33;
         }
-        return static_cast<std::size_t>(h);
+        h *= 0xC4CEB9FE1A85EC53ULL;
+        return static_cast<std::size_t>(h ^ (h >> 33));
     }
 
     void Grow() {
@@ -402,25 +403,35 @@ std::vector<Swipe> PathTo(const std::vector<Node>& nodes, int node) {
 
 enum class Outcome { Solved, Unsolvable, GaveUp };
 
-// A* over the states of the lot, each packed into a few words. The estimate is the cars still in
-// the lot, plus one when they cannot all simply drive out from here (then at least one swipe more
-// is needed). Each swipe can take away one car at most and frees the lot of its blockade at most
-// once, so the estimate never drops by more than the swipe costs and the first solution reached is
-// a shortest one. Among equal estimates the deepest state goes first.
+// A* over the states of the lot, each packed into a few words. Every car still in the lot needs
+// one swipe to leave, so a state's estimate is its cars plus a bound on the slides still needed:
+//   - in the first order, one when the cars cannot all simply drive out from here (the order the
+//     shipped levels were generated with: the generator keeps a level by the rounds of the
+//     solution found, and so of which of several shortest ones comes first);
+//   - guided, one or two: two when no single slide of the relaxed game empties the lot (kept per
+//     emptied-out lot, which every state that differs only in cars that drove out shares).
+// A swipe takes away one car at most and lowers the slide bound by at most one, so the first
+// solution reached is a shortest one. Among equal estimates the deepest state goes first.
 //
-// A lower bound for the whole search comes first, from the relaxed game: once a solution that
-// long is found nothing can beat it, so the search ends there (with the very solution it would
-// have kept had it gone on), and no state is checked for a clearing that would be shorter.
+// A bound for the whole search comes first, from the relaxed game searched deeper: no state is
+// checked for a clearing shorter than it, and once a solution that long is found nothing can
+// beat it, so the search ends there, with the solution it would have kept had it gone on.
 class ShortestSearch {
 public:
-    ShortestSearch(const Lot& lot, const Lot::State& from)
+    ShortestSearch(const Lot& lot, const Lot::State& from, bool guided)
         : lot_(lot),
           from_(from),
+          guided_(guided),
           packing_(lot, from),
           watchers_(lot, from),
           relaxed_(lot, packing_),
           states_(packing_.Words()),
+          closures_(packing_.Words()),
           key_(static_cast<std::size_t>(packing_.Words())) {}
+
+    // The length of the best solution found, INT32_MAX for none.
+    int BestCost() const { return bestCost_; }
+    long long States() const { return static_cast<long long>(nodes_.size()); }
 
     Outcome Run(long long maxStates, std::vector<Swipe>& result, long long& searched) {
         Lot::State state = from_;
@@ -431,25 +442,28 @@ public:
         work_ = grid_;
         if (ClearInPlace(lot_, work_, closure, scratch_)) {
             result = Path(-1, std::nullopt);
+            bestCost_ = static_cast<int>(result.size());
             return Outcome::Solved;
         }
         // Breadth first to a few slides: the relaxed lot is small beside the real one.
         const int slides = relaxed_.Bound(state, START_DEPTH, START_STATES);
         if (slides == RelaxedSlides::NO_PLAN) return Outcome::Unsolvable;
-        const int bound = g + Lot::CarsLeft(state) + slides;
+        bound_ = g + Lot::CarsLeft(state) + slides;
         packing_.Pack(state, key_.data());
         states_.Insert(key_.data());
-        nodes_.push_back({-1, g, {}});
-        open_.push({g + Lot::CarsLeft(state) + 1, g, 0});
+        const int startSlides = guided_ ? Slides(closure) : 1;
+        nodes_.push_back({-1, g, static_cast<std::int8_t>(startSlides), {}});
+        open_.push({Estimate(g, Lot::CarsLeft(state), startSlides), g, 0});
 
         std::vector<Swipe> swipes;
         Lot::State next;
-        while (!open_.empty() && bestCost_ > bound) {
+        while (!open_.empty() && bestCost_ > bound_) {
             const Queued top = open_.top();
             open_.pop();
             if (top.f >= bestCost_) break;  // nothing left can beat the best solution found
-            if (top.g > nodes_[static_cast<std::size_t>(top.node)].g) continue;  // reached more cheaply since
-            if (static_cast<long long>(nodes_.size()) >= maxStates) {
+            const Node node = nodes_[static_cast<std::size_t>(top.node)];
+            if (top.g > node.g) continue;  // reached more cheaply since
+            if (States() >= maxStates) {
                 if (bestCost_ != INT32_MAX) result = Path(bestParent_, bestSwipe_);
                 return Outcome::GaveUp;
             }
@@ -469,9 +483,10 @@ public:
                 LeaveFreeCars(lot_, watchers_, next, work_, scratch_, [&](const Swipe&) { ++cost; });
                 if (cost >= bestCost_) continue;
                 const int left = Lot::CarsLeft(next);
-                // Cars that drive out leave the rest to clear just as before, which could not; and
-                // a clearing shorter than the bound does not exist.
-                if (!swipe.leaves && cost + left >= bound) {
+                // Cars that drive out leave the rest to clear just as before, which could not (and
+                // keep the slide bound); a clearing shorter than the bound does not exist.
+                int childSlides = node.slides;
+                if (!swipe.leaves && (guided_ || cost + left >= bound_)) {
                     closure = next;
                     if (ClearInPlace(lot_, work_, closure, scratch_)) {
                         if (cost + left < bestCost_) {
@@ -481,17 +496,19 @@ public:
                         }
                         continue;
                     }
+                    if (guided_) childSlides = Slides(closure);
                 }
                 packing_.Pack(next, key_.data());
                 const auto [id, added] = states_.Insert(key_.data());
+                const Node child{top.node, cost, static_cast<std::int8_t>(childSlides), swipe};
                 if (added) {
-                    nodes_.push_back({top.node, cost, swipe});
+                    nodes_.push_back(child);
                 } else {
                     Node& seen = nodes_[static_cast<std::size_t>(id)];
                     if (seen.g <= cost) continue;
-                    seen = {top.node, cost, swipe};
+                    seen = child;
                 }
-                open_.push({cost + left + 1, cost, id});
+                open_.push({Estimate(cost, left, childSlides), cost, id});
             }
         }
         if (bestCost_ == INT32_MAX) return Outcome::Unsolvable;
@@ -505,14 +522,27 @@ private:
 
     struct Node {
         int parent = -1;
-        int g = 0;    // swipes from the start
-        Swipe swipe;  // the swipe that led here (the free cars driven out after it follow)
+        int g = 0;               // swipes from the start
+        std::int8_t slides = 1;  // bound on the slides still needed
+        Swipe swipe;             // the swipe that led here (the free cars driven out after it follow)
     };
     struct Queued {
         int f, g, node;
         // The lowest estimate first; among equals the deepest, which is closest to a full solution.
         bool operator<(const Queued& other) const { return f != other.f ? f > other.f : g < other.g; }
     };
+
+    int Estimate(int g, int left, int slides) const {
+        return guided_ ? std::max(bound_, g + left + slides) : g + left + slides;
+    }
+
+    // One or two: whether some relaxed slide empties the emptied-out lot `closure`.
+    int Slides(const Lot::State& closure) {
+        packing_.Pack(closure, key_.data());
+        const auto [id, added] = closures_.Insert(key_.data());
+        if (added) closureSlides_.push_back(static_cast<std::int8_t>(relaxed_.Bound(closure, 1, 1)));
+        return closureSlides_[static_cast<std::size_t>(id)];
+    }
 
     // The swipes from the start to `node`, then `last` and the cars it lets drive out.
     std::vector<Swipe> Path(int node, std::optional<Swipe> last) {
@@ -540,12 +570,15 @@ private:
 
     const Lot& lot_;
     const Lot::State from_;
+    const bool guided_;
     Packing packing_;
     Watchers watchers_;
     RelaxedSlides relaxed_;
-    StateTable states_;
+    StateTable states_, closures_;
+    std::vector<std::int8_t> closureSlides_;
     std::vector<Node> nodes_;
     std::priority_queue<Queued> open_;
+    int bound_ = 0;
     int bestCost_ = INT32_MAX;
     int bestParent_ = -1;
     Swipe bestSwipe_;
@@ -554,9 +587,26 @@ private:
     std::vector<std::uint64_t> key_;
 };
 
+// The shipped levels were generated with searches of up to this many states in the first order;
+// within it the solution found stays the one they were chosen by.
+constexpr long long FIRST_ORDER_STATES = 60000;
+
+// First the first order, as far as it goes within FIRST_ORDER_STATES; past that the guided search
+// proves the shortest length. The first order's solution is kept when it is that short (it would
+// have kept it to the end), otherwise the guided one is taken.
 Outcome SearchShortest(const Lot& lot, const Lot::State& from, long long maxStates, std::vector<Swipe>& result,
                        long long& searched) {
-    return ShortestSearch(lot, from).Run(maxStates, result, searched);
+    ShortestSearch first(lot, from, false);
+    std::vector<Swipe> firstResult;
+    const Outcome outcome = first.Run(std::min(maxStates, FIRST_ORDER_STATES), firstResult, searched);
+    if (outcome != Outcome::GaveUp || maxStates <= FIRST_ORDER_STATES) {
+        result = std::move(firstResult);
+        return outcome;
+    }
+    ShortestSearch guided(lot, from, true);
+    const Outcome proof = guided.Run(maxStates - first.States(), result, searched);
+    if (first.BestCost() <= guided.BestCost()) result = std::move(firstResult);
+    return proof;
 }
 
 // Any solution, soon: drive out every car that can go, then try the slides that let the most cars
