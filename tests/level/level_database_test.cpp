@@ -12,6 +12,7 @@
 #include "level/level_content.h"
 #include "level/level_database.h"
 #include "level/swipe_solver.h"
+#include "level_test_support.h"
 #include "test_support.h"
 
 using Velnora::Level;
@@ -202,14 +203,7 @@ TEST_F(LevelShippedContentTest, TheHardestLevelsAreProvenShortest) {
         ASSERT_TRUE(solution.solved);
         EXPECT_TRUE(solution.shortest);
         EXPECT_EQ(solution.swipes.size(), expected->second);
-        const Lot lot(*level);
-        Lot::State state = lot.Start();
-        for (const Swipe& swipe : solution.swipes) {
-            const auto offered = lot.Swipes(state);
-            ASSERT_NE(std::find(offered.begin(), offered.end(), swipe), offered.end());
-            lot.Apply(state, swipe);
-        }
-        EXPECT_EQ(Lot::CarsLeft(state), 0);
+        EXPECT_TRUE(Clears(*level, solution.swipes));
     }
     EXPECT_EQ(found, shortest.size());
 }
@@ -243,14 +237,7 @@ TEST_F(LevelShippedContentTest, EveryLevelLoadsAndCanBeCleared) {
 
         const SwipeSolution solution = SolveSwipes(*level, options);
         ASSERT_TRUE(solution.solved);
-        const Lot lot(*level);
-        Lot::State state = lot.Start();
-        for (const Swipe& swipe : solution.swipes) {
-            const auto offered = lot.Swipes(state);
-            ASSERT_NE(std::find(offered.begin(), offered.end(), swipe), offered.end());
-            lot.Apply(state, swipe);
-        }
-        EXPECT_EQ(Lot::CarsLeft(state), 0);
+        EXPECT_TRUE(Clears(*level, solution.swipes));
         shapes.push_back({cars, solution.rounds, solution.slides,
                           std::any_of(solution.swipes.begin(), solution.swipes.end(),
                                       [](const Swipe& s) { return s.barrier >= 0; })});

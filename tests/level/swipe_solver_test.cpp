@@ -11,31 +11,9 @@
 #include "level/swipe_solver.h"
 #include "level_test_support.h"
 
-// Readable swipes in test failures.
-inline std::ostream& operator<<(std::ostream& os, const Swipe& s) {
-    return os << "{car " << s.car << (s.forwards ? " forwards " : " backwards ") << s.cells
-              << (s.leaves ? " leaves" : "") << " barrier " << s.barrier << (s.barrierOpen ? " open}" : " shut}");
-}
-
 namespace {
 
 constexpr glm::ivec2 CAR{1, 2};
-
-// Plays the swipes from the start and tells whether the lot is empty at the end; every swipe must
-// be one the lot offers at that point.
-bool Clears(const Velnora::Level& level, const std::vector<Swipe>& swipes) {
-    const Lot lot(level);
-    Lot::State state = lot.Start();
-    for (const Swipe& swipe : swipes) {
-        const auto offered = lot.Swipes(state);
-        if (std::find(offered.begin(), offered.end(), swipe) == offered.end()) {
-            ADD_FAILURE() << "not a move here: " << swipe;
-            return false;
-        }
-        lot.Apply(state, swipe);
-    }
-    return Lot::CarsLeft(state) == 0;
-}
 
 // A 5 x 7 lot where four cars hold each other up in a ring (X waits for Y, Y for U, U for V, V for
 // X) and cones close the other ends:
