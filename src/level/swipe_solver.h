@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <string_view>
@@ -85,6 +86,11 @@ public:
     static constexpr std::int16_t WALL = -2;
     static constexpr std::int16_t ARM = -3;
     std::vector<std::int16_t> Occupancy(const State& state) const;
+    // The same, written into `grid` (which keeps its storage).
+    void Occupy(const State& state, std::vector<std::int16_t>& grid) const;
+    // Takes a car standing `shift` cells forwards of its place off `grid`, or puts it there.
+    void Lift(std::vector<std::int16_t>& grid, int car, int shift) const;
+    void Put(std::vector<std::int16_t>& grid, int car, int shift) const;
     void SwipesOf(const std::vector<std::int16_t>& grid, const State& state, int car, bool forwards,
                   std::vector<Swipe>& out) const;
 
@@ -97,6 +103,8 @@ private:
     glm::ivec2 size_;
     std::vector<Car> cars_;
     std::vector<std::int16_t> fixed_;  // per cell: EMPTY, WALL or an arm
+    // Per car, forwards and backwards: its cells with no cell of its own ahead, at its place.
+    std::vector<std::array<std::vector<glm::ivec2>, 2>> fronts_;
 };
 
 struct SwipeSolverOptions {

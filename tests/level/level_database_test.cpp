@@ -12,6 +12,7 @@
 #include "level/level_content.h"
 #include "level/level_database.h"
 #include "level/swipe_solver.h"
+#include "level_test_support.h"
 #include "test_support.h"
 
 using Velnora::Level;
@@ -183,6 +184,30 @@ protected:
     Velnora::ContentLibrary library;
 };
 
+// The hardest shipped levels need two or three slides; the search proves their shortest clearing
+// (the lengths a search through every state found).
+TEST_F(LevelShippedContentTest, TheHardestLevelsAreProvenShortest) {
+    auto database = library.LoadAsset<LevelDatabase>("level_database.json");
+    const std::map<std::string, std::size_t> shortest{
+        {"level_050", 31}, {"level_056", 31}, {"level_060", 32}, {"level_063", 32}};
+    SwipeSolverOptions options;
+    options.maxStates = 1000000;
+    std::size_t found = 0;
+    for (int i = 0; i < database->LevelsCount(); ++i) {
+        const Level* level = database->GetLevel(i);
+        const auto expected = shortest.find(level->Name());
+        if (expected == shortest.end()) continue;
+        ++found;
+        SCOPED_TRACE(level->Name());
+        const SwipeSolution solution = SolveSwipes(*level, options);
+        ASSERT_TRUE(solution.solved);
+        EXPECT_TRUE(solution.shortest);
+        EXPECT_EQ(solution.swipes.size(), expected->second);
+        EXPECT_TRUE(Clears(*level, solution.swipes));
+    }
+    EXPECT_EQ(found, shortest.size());
+}
+
 // Every shipped level loads through the game's loader and the solver clears it with the game's
 // own moves; every swipe of its solution is one the lot offers at that point. The list teaches
 // first and asks for more later.
@@ -212,14 +237,7 @@ TEST_F(LevelShippedContentTest, EveryLevelLoadsAndCanBeCleared) {
 
         const SwipeSolution solution = SolveSwipes(*level, options);
         ASSERT_TRUE(solution.solved);
-        const Lot lot(*level);
-        Lot::State state = lot.Start();
-        for (const Swipe& swipe : solution.swipes) {
-            const auto offered = lot.Swipes(state);
-            ASSERT_NE(std::find(offered.begin(), offered.end(), swipe), offered.end());
-            lot.Apply(state, swipe);
-        }
-        EXPECT_EQ(Lot::CarsLeft(state), 0);
+        EXPECT_TRUE(Clears(*level, solution.swipes));
         shapes.push_back({cars, solution.rounds, solution.slides,
                           std::any_of(solution.swipes.begin(), solution.swipes.end(),
                                       [](const Swipe& s) { return s.barrier >= 0; })});

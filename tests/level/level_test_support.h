@@ -1,4 +1,7 @@
 #pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <glm/gtx/string_cast.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -9,6 +12,7 @@
 #include "level/level.h"
 #include "level/movable_object.h"
 #include "level/obstacle.h"
+#include "level/swipe_solver.h"
 
 // Readable grid vectors in test failures.
 namespace glm {
@@ -53,3 +57,25 @@ private:
     std::vector<std::unique_ptr<MovableObject>> cars;
     std::vector<std::unique_ptr<Obstacle>> obstacles;
 };
+
+// Readable swipes in test failures.
+inline std::ostream& operator<<(std::ostream& os, const Swipe& s) {
+    return os << "{car " << s.car << (s.forwards ? " forwards " : " backwards ") << s.cells
+              << (s.leaves ? " leaves" : "") << " barrier " << s.barrier << (s.barrierOpen ? " open}" : " shut}");
+}
+
+// Plays the swipes from the start and tells whether the lot is empty at the end; every swipe must
+// be one the lot offers at that point.
+inline bool Clears(const Velnora::Level& level, const std::vector<Swipe>& swipes) {
+    const Lot lot(level);
+    Lot::State state = lot.Start();
+    for (const Swipe& swipe : swipes) {
+        const auto offered = lot.Swipes(state);
+        if (std::find(offered.begin(), offered.end(), swipe) == offered.end()) {
+            ADD_FAILURE() << "not a move here: " << swipe;
+            return false;
+        }
+        lot.Apply(state, swipe);
+    }
+    return Lot::CarsLeft(state) == 0;
+}

@@ -1,37 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <map>
 #include <ostream>
+#include <random>
 
 #include "level/level_solver.h"
+#include "level/placement.h"
 #include "level/swipe_solver.h"
 #include "level_test_support.h"
-
-// Readable swipes in test failures.
-inline std::ostream& operator<<(std::ostream& os, const Swipe& s) {
-    return os << "{car " << s.car << (s.forwards ? " forwards " : " backwards ") << s.cells
-              << (s.leaves ? " leaves" : "") << " barrier " << s.barrier << (s.barrierOpen ? " open}" : " shut}");
-}
 
 namespace {
 
 constexpr glm::ivec2 CAR{1, 2};
-
-// Plays the swipes from the start and tells whether the lot is empty at the end; every swipe must
-// be one the lot offers at that point.
-bool Clears(const Velnora::Level& level, const std::vector<Swipe>& swipes) {
-    const Lot lot(level);
-    Lot::State state = lot.Start();
-    for (const Swipe& swipe : swipes) {
-        const auto offered = lot.Swipes(state);
-        if (std::find(offered.begin(), offered.end(), swipe) == offered.end()) {
-            ADD_FAILURE() << "not a move here: " << swipe;
-            return false;
-        }
-        lot.Apply(state, swipe);
-    }
-    return Lot::CarsLeft(state) == 0;
-}
 
 // A 5 x 7 lot where four cars hold each other up in a ring (X waits for Y, Y for U, U for V, V for
 // X) and cones close the other ends:
@@ -164,6 +146,88 @@ TEST(SwipeSolver, ALotClearedOnlyUnderAnOpenArm) {
     SwipeSolution solution = SolveSwipes(builder.level);
     ASSERT_TRUE(solution.solved);
     EXPECT_EQ(solution.swipes, (std::vector<Swipe>{{0, true, 0, true, 0, true}}));
+}
+
+// The fewest swipes that clear the lot, by plain breadth-first search over every state: -1 when
+// none does, -2 when the lot has more than `most` states.
+int FewestSwipes(const Lot& lot, std::size_t most) {
+    std::map<Lot::State, int> depth{{lot.Start(), 0}};
+    std::deque<Lot::State> queue{lot.Start()};
+    while (!queue.empty()) {
+        const Lot::State state = queue.front();
+        queue.pop_front();
+        const int d = depth[state];
+        if (Lot::CarsLeft(state) == 0) return d;
+        for (const Swipe& swipe : lot.Swipes(state)) {
+            Lot::State next = state;
+            lot.Apply(next, swipe);
+            if (depth.emplace(next, d + 1).second) queue.push_back(next);
+        }
+        if (depth.size() > most) return -2;
+    }
+    return -1;
+}
+
+// The ring of four cars with a few random cars, cones and now and then a barrier around it: lots
+// that need slides, or that nothing clears.
+LevelBuilder AroundTheRing(std::mt19937& rng) {
+    LevelBuilder builder = Ring();
+    const glm::ivec2 size = builder.level.size;
+    std::vector<glm::ivec2> taken;
+    for (const auto& o : builder.level.obstacles) taken.push_back(o.position);
+    for (const auto& car : builder.level.MovableObjects()) {
+        const auto cells = FootprintCells(car.position, car.angle, car.element->Size());
+        taken.insert(taken.end(), cells.begin(), cells.end());
+    }
+    const auto fits = [&](const std::vector<glm::ivec2>& cells) {
+        for (glm::ivec2 c : cells)
+            if (c.x < 0 || c.y < 0 || c.x >= size.x || c.y >= size.y ||
+                std::find(taken.begin(), taken.end(), c) != taken.end())
+                return false;
+        taken.insert(taken.end(), cells.begin(), cells.end());
+        return true;
+    };
+    const auto cell = [&] { return glm::ivec2(static_cast<int>(rng() % size.x), static_cast<int>(rng() % size.y)); };
+    const auto angle = [&] { return 90 * static_cast<int>(rng() % 4); };
+    if (rng() % 3 == 0) {
+        const glm::ivec2 post = cell();
+        const int turn = angle();
+        if (fits(FootprintCells(post, turn, {2, 1}))) builder.Barrier(post, turn);
+    }
+    for (int cones = static_cast<int>(rng() % 3); cones > 0; --cones)
+        if (const glm::ivec2 at = cell(); fits({at})) builder.Cone(at);
+    for (int cars = 1 + static_cast<int>(rng() % 3); cars > 0; --cars) {
+        const glm::ivec2 at = cell();
+        const int turn = angle();
+        if (fits(FootprintCells(at, turn, CAR))) builder.Car(CAR, at, turn);
+    }
+    return builder;
+}
+
+TEST(SwipeSolver, TheShortestSearchAgreesWithPlainBreadthFirstSearch) {
+    std::mt19937 rng(11);
+    int searched = 0, unsolvable = 0;
+    for (int lot = 0; lot < 200; ++lot) {
+        LevelBuilder builder = AroundTheRing(rng);
+        SCOPED_TRACE("lot " + std::to_string(lot));
+        const int fewest = FewestSwipes(Lot(builder.level), 200000);
+        if (fewest == -2) continue;
+        const SwipeSolution solution = SolveSwipes(builder.level);
+        if (fewest == -1) {
+            EXPECT_TRUE(solution.unsolvable);
+            EXPECT_FALSE(solution.solved);
+            ++unsolvable;
+            continue;
+        }
+        ASSERT_TRUE(solution.solved);
+        EXPECT_TRUE(solution.shortest);
+        EXPECT_EQ(static_cast<int>(solution.swipes.size()), fewest);
+        EXPECT_TRUE(Clears(builder.level, solution.swipes));
+        searched += solution.slides > 0;
+    }
+    // The table reaches the search: lots that need slides, and lots locked for good.
+    EXPECT_GE(searched, 20);
+    EXPECT_GE(unsolvable, 10);
 }
 
 }  // namespace
