@@ -2,13 +2,15 @@
 // (the form the store keeps) or, built with STORE_RECORD_XML, in its XML form. The input is the
 // file: the store controller reads it with the shipped catalogue as it does in the game scene, the
 // game uses what it read (the selected skins, a purchase, the save that follows), and the next
-// start reads back exactly what was saved. The same bytes are also read as a record with a field
-// of every kind the serializer stores, and what that reads back must survive being written again.
+// start reads back exactly what was saved. The same bytes are also read as the serializer tests'
+// record with a field of every kind (it skips the fields it does not know, as a record of a later
+// version would), and what that reads back must survive being written again.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/serializer.h"
+#include "core/serializer_records.h"
 #include "engine/base/log.h"
 #include "engine/platform/files.h"
 #include "fuzz_harness.h"
@@ -27,46 +29,6 @@ constexpr bool XML = true;
 constexpr bool XML = false;
 #endif
 
-struct Inner {
-    static constexpr const char* TYPE_NAME = "Inner";
-    std::string name;
-    std::vector<double> values;
-    template <class Visitor>
-    void VisitFields(Visitor& v) {
-        v("name", name);
-        v("values", values);
-    }
-};
-
-// A record with a field of every kind; it skips the fields it does not know, as a record of a
-// later version would.
-struct EveryKind {
-    static constexpr const char* TYPE_NAME = "EveryKind";
-    bool flag = false;
-    std::int32_t small = 0;
-    std::int64_t large = 0;
-    float single = 0.0f;
-    double twice = 0.0;
-    std::string text;
-    Inner inner;
-    std::vector<std::string> texts;
-    std::vector<Inner> inners;
-    std::vector<bool> flags;
-    template <class Visitor>
-    void VisitFields(Visitor& v) {
-        v("flag", flag);
-        v("small", small);
-        v("large", large);
-        v("single", single);
-        v("twice", twice);
-        v("text", text);
-        v("inner", inner);
-        v("texts", texts);
-        v("inners", inners);
-        v("flags", flags);
-    }
-};
-
 template <class T>
 void Write(const T& record, const std::string& path) {
     if (XML) Serializer::XmlSerializeToPath(record, path);
@@ -83,15 +45,15 @@ T Read(const std::string& path) {
 void RoundTrip(const fs::path& folder, std::string_view input) {
     const std::string path = (folder / "every_kind").string();
     engine::files::WriteAtomic(path, input);
-    EveryKind record;
+    Everything record;
     try {
-        record = Read<EveryKind>(path);
+        record = Read<Everything>(path);
     } catch (const Velnora::SerializationError&) {
         return;
     }
     Write(record, path);
     const std::string first = engine::files::ReadAll(path).value_or("");
-    Write(Read<EveryKind>(path), path);
+    Write(Read<Everything>(path), path);
     fuzz::Check(engine::files::ReadAll(path).value_or("") == first, "a record written and read back changes");
 }
 
@@ -169,19 +131,8 @@ void WriteSeeds(const fs::path& folder) {
         if (!locked || purchase >= 4) break;
         StoreController::TryToBuyProduct(*locked);
     }
-    EveryKind every;
-    every.flag = true;
-    every.small = -7;
-    every.large = 1LL << 40;
-    every.single = 0.5f;
-    every.twice = -1e300;
-    every.text = "a <b> & \"c\"\n";
-    every.inner = {"inner", {1.5, -0.0}};
-    every.texts = {"", "x"};
-    every.inners = {{"one", {}}, {"two", {2.0}}};
-    every.flags = {true, false};
     const std::string path = (data / "every").string();
-    Write(every, path);
+    Write(Filled(), path);
     WriteSeed(folder, "every_kind", engine::files::ReadAll(path).value_or(""));
 }
 

@@ -53,10 +53,6 @@ void AdMobHandler::OnSdkInitialized() {
             [this](const AdError& error) {
                 OnMainLoop([this, message = error.message] { OnRewardedFailed("FailedToLoad", message); });
             },
-        .onAdFailedToShow =
-            [this](const AdError& error) {
-                OnMainLoop([this, message = error.message] { OnRewardedFailed("FailedToShow", message); });
-            },
         .onAdOpening =
             [this] {
                 isRewarded = false;
@@ -83,6 +79,10 @@ void AdMobHandler::OnSdkInitialized() {
                     AdsManager::ResetInterstitialDelayTime();
                     AdsManager::RequestRewardBasedVideo();
                 });
+            },
+        .onAdFailedToShow =
+            [this](const AdError& error) {
+                OnMainLoop([this, message = error.message] { OnRewardedFailed("FailedToShow", message); });
             },
     });
     isInitialized = true;

@@ -47,64 +47,51 @@ struct AdRequest {
     std::map<std::string, std::string> extras;
 };
 
-// The objects below report through the events they were subscribed with, on the SDK's thread; an
-// event left empty is not listened to.
-// Destroying an object (or dropping it) stops its reports; one already on its way may still come.
+// What an ad object reports, on the SDK's thread; an event left empty is not listened to. A banner
+// never fails to show nor pays a reward, and only a rewarded video pays one.
+struct AdEvents {
+    std::function<void()> onAdLoaded{};
+    std::function<void(const AdError&)> onAdFailedToLoad{};
+    std::function<void()> onAdOpening{};  // a full-screen ad opened, or the player tapped the banner
+    std::function<void(const Reward&)> onUserEarnedReward{};
+    std::function<void()> onAdClosed{};  // ... and the player came back to the game
+    std::function<void(const AdError&)> onAdFailedToShow{};
+};
 
-class BannerView {
+// What every ad object does. Destroying an object (or dropping it) stops its reports; one already
+// on its way may still come.
+class AdObject {
 public:
-    struct Events {
-        std::function<void()> onAdLoaded{};
-        std::function<void(const AdError&)> onAdFailedToLoad{};
-        std::function<void()> onAdOpening{};  // the player tapped the banner
-        std::function<void()> onAdClosed{};   // ... and came back to the game
-    };
-    virtual ~BannerView() = default;
+    using Events = AdEvents;
+    virtual ~AdObject() = default;
     virtual void Subscribe(Events events) = 0;
-    // Shows the banner once it has loaded.
+    // A load while one is on its way is ignored.
     virtual void LoadAd(const AdRequest& request) = 0;
+};
+
+// An interstitial or a rewarded video.
+class FullScreenAd : public AdObject {
+public:
+    // An ad shows once: after a show (or a failed one) it must be loaded again.
+    virtual void Show() = 0;
+    virtual bool IsLoaded() const = 0;
+};
+
+// Shows itself once it has loaded.
+class BannerView : public AdObject {
+public:
     virtual void Hide() = 0;
     virtual void Destroy() = 0;
     virtual float GetHeightInPixels() const = 0;
     virtual float GetWidthInPixels() const = 0;
 };
 
-class InterstitialAd {
+class InterstitialAd : public FullScreenAd {
 public:
-    struct Events {
-        std::function<void()> onAdLoaded{};
-        std::function<void(const AdError&)> onAdFailedToLoad{};
-        std::function<void()> onAdOpening{};
-        std::function<void()> onAdClosed{};
-        std::function<void(const AdError&)> onAdFailedToShow{};
-    };
-    virtual ~InterstitialAd() = default;
-    virtual void Subscribe(Events events) = 0;
-    virtual void LoadAd(const AdRequest& request) = 0;
-    // An ad shows once: after a show (or a failed one) it must be loaded again.
-    virtual void Show() = 0;
     virtual void Destroy() = 0;
-    virtual bool IsLoaded() const = 0;
 };
 
-class RewardedAd {
-public:
-    struct Events {
-        std::function<void()> onAdLoaded{};
-        std::function<void(const AdError&)> onAdFailedToLoad{};
-        std::function<void(const AdError&)> onAdFailedToShow{};
-        std::function<void()> onAdOpening{};
-        std::function<void(const Reward&)> onUserEarnedReward{};
-        std::function<void()> onAdClosed{};
-    };
-    virtual ~RewardedAd() = default;
-    virtual void Subscribe(Events events) = 0;
-    // A load while one is on its way is ignored.
-    virtual void LoadAd(const AdRequest& request) = 0;
-    // An ad shows once: after a show (or a failed one) it must be loaded again.
-    virtual void Show() = 0;
-    virtual bool IsLoaded() const = 0;
-};
+class RewardedAd : public FullScreenAd {};
 
 class AdMobSdk {
 public:

@@ -17,31 +17,19 @@ constexpr engine::Color PANEL_COLOR{0.08f, 0.08f, 0.1f, 0.94f};
 constexpr engine::Color BANNER_COLOR{0.85f, 0.85f, 0.85f, 1.0f};
 constexpr float BANNER_HEIGHT = 150.0f;
 
-engine::RectTransform* AddElement(const std::string& name, engine::Transform& parent, glm::vec2 anchorMin,
-                                  glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-    return engine::RectTransform::Create(name, &parent, anchorMin, anchorMax, pivot, position, size);
-}
+using engine::RectTransform;
 
-// A rectangle filling its parent.
-engine::RectTransform* AddStretched(const std::string& name, engine::Transform& parent) {
-    return AddElement(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-}
-
+// A label filling `parent`.
 void AddLabel(engine::Transform& parent, std::string text, int fontSize, engine::Color color) {
-    auto* label = AddStretched("Text", parent)->GetGameObject().AddComponent<engine::Text>();
-    label->SetText(std::move(text));
-    label->SetFontSize(fontSize);
-    label->SetColor(color);
-    label->SetAlignment(engine::TextAnchor::MiddleCenter);
-    label->SetRaycastTarget(false);
+    engine::Text::AddLabel(RectTransform::CreateStretched("Text", &parent), std::move(text), fontSize, color);
 }
 
 // A full-screen panel that swallows every touch below it.
 engine::GameObject& AddPanel(const std::string& name, engine::Transform& parent, std::string title) {
-    auto* panel = AddStretched(name, parent);
+    auto* panel = RectTransform::CreateStretched(name, &parent);
     panel->GetGameObject().AddComponent<engine::Image>()->SetColor(PANEL_COLOR);
     auto* titleRect =
-        AddElement("Title", panel->GetTransform(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 200}, {0, 120});
+        RectTransform::Create("Title", &panel->GetTransform(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 200}, {0, 120});
     AddLabel(titleRect->GetTransform(), std::move(title), 64, engine::Color::White());
     return panel->GetGameObject();
 }
@@ -49,7 +37,7 @@ engine::GameObject& AddPanel(const std::string& name, engine::Transform& parent,
 void AddButton(engine::GameObject& panel, const std::string& name, std::string label, glm::vec2 anchor, glm::vec2 pivot,
                glm::vec2 position, glm::vec2 size, AdsDummyController& controller,
                void (AdsDummyController::*action)()) {
-    auto* rect = AddElement(name, panel.GetTransform(), anchor, anchor, pivot, position, size);
+    auto* rect = RectTransform::Create(name, &panel.GetTransform(), anchor, anchor, pivot, position, size);
     auto* image = rect->GetGameObject().AddComponent<engine::Image>();
     image->SetSpriteName("ui/button_blue");
     image->SetType(engine::Image::Type::Sliced);
@@ -61,16 +49,13 @@ void AddButton(engine::GameObject& panel, const std::string& name, std::string l
 }
 
 void Build(engine::GameObject& root) {
-    root.AddComponent<engine::RectTransform>();
-    root.AddComponent<engine::Canvas>()->SetSortingOrder(AdsDummyCanvas::SORTING_ORDER);
-    auto* scaler = root.AddComponent<engine::CanvasScaler>();
-    scaler->SetReferenceResolution({1080, 1920});
-    scaler->SetMatchWidthOrHeight(0.5f);
+    engine::Canvas::AddOverlay(root, AdsDummyCanvas::SORTING_ORDER);
+    engine::CanvasScaler::AddScaler(root, {1080, 1920}, 0.5f);
     auto* controller = root.AddComponent<AdsDummyController>();
     engine::Transform& canvas = root.GetTransform();
 
     // Bottom edge until Init pins it where the settings say.
-    auto* banner = AddElement("Banner", canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, BANNER_HEIGHT});
+    auto* banner = RectTransform::Create("Banner", &canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, BANNER_HEIGHT});
     banner->GetGameObject().AddComponent<engine::Image>()->SetColor(BANNER_COLOR);
     AddLabel(banner->GetTransform(), "Dummy banner", 48, engine::Color::Black());
 

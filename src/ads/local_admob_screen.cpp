@@ -18,6 +18,10 @@
 
 namespace {
 
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+
 // Laid out for a 1080 x 1920 portrait screen; the backdrops stretch with the screen.
 constexpr glm::vec2 REFERENCE_RESOLUTION{1080, 1920};
 constexpr float CLOSE_BUTTON_SIZE = 120;
@@ -37,44 +41,23 @@ constexpr engine::Color BADGE_COLOR{1.0f, 0.76f, 0.12f, 1.0f};
 constexpr engine::Color DARK_TEXT{0.12f, 0.14f, 0.2f, 1.0f};
 constexpr engine::Color SOFT_TEXT{0.75f, 0.8f, 0.9f, 1.0f};
 
-engine::RectTransform* Rect(const char* name, engine::Transform& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                            glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-    return engine::RectTransform::Create(name, &parent, anchorMin, anchorMax, pivot, position, size);
-}
-
 // A rectangle filling its parent but for `inset` on every side.
 engine::RectTransform* Fill(const char* name, engine::Transform& parent, float inset = 0) {
-    engine::RectTransform* rect = Rect(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    rect->SetOffsetMin({inset, inset});
-    rect->SetOffsetMax({-inset, -inset});
-    return rect;
+    return RectTransform::CreateStretched(name, &parent, {0, 0}, {1, 1}, {inset, inset}, {inset, inset});
 }
 
-engine::Image* Paint(engine::RectTransform* rect, engine::Color color, const char* sprite = nullptr) {
+// A plain surface of `color` that takes the touches on it.
+engine::Image* Paint(engine::RectTransform* rect, engine::Color color) {
     auto* image = rect->GetGameObject().AddComponent<engine::Image>();
     image->SetColor(color);
-    if (sprite) {
-        image->SetSpriteName(sprite);
-        image->SetType(engine::Image::Type::Sliced);
-    }
     return image;
-}
-
-engine::Text* Label(engine::RectTransform* rect, std::string text, int size, engine::Color color) {
-    auto* label = rect->GetGameObject().AddComponent<engine::Text>();
-    label->SetText(std::move(text));
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetAlignment(engine::TextAnchor::MiddleCenter);
-    label->SetRaycastTarget(false);
-    return label;
 }
 
 // The yellow "Test Ad" mark every test ad carries.
 void Badge(engine::Transform& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size, int fontSize) {
-    engine::RectTransform* badge = Rect("AdBadge", parent, anchor, anchor, anchor, position, size);
+    engine::RectTransform* badge = RectTransform::Create("AdBadge", &parent, anchor, anchor, anchor, position, size);
     Paint(badge, BADGE_COLOR)->SetRaycastTarget(false);
-    Label(Fill("Text", badge->GetTransform()), "Test Ad", fontSize, DARK_TEXT);
+    Text::AddLabel(Fill("Text", badge->GetTransform()), "Test Ad", fontSize, DARK_TEXT);
 }
 
 // A full-screen panel that takes every touch below it, with the close button in its top-right corner.
@@ -82,11 +65,10 @@ engine::GameObject& FullScreenPanel(const char* name, engine::Transform& canvas,
                                     engine::GameObject*& closeButton, LocalAdMobScreen& screen) {
     engine::RectTransform* panel = Fill(name, canvas);
     Paint(panel, backdrop);
-    engine::RectTransform* close = Rect(LocalAdMobScreen::CLOSE_BUTTON_NAME, panel->GetTransform(), {1, 1}, {1, 1},
-                                        {1, 1}, CLOSE_BUTTON_INSET, {CLOSE_BUTTON_SIZE, CLOSE_BUTTON_SIZE});
-    auto* picture = close->GetGameObject().AddComponent<engine::Image>();
-    picture->SetSpriteName("ui/close");
-    picture->SetPreserveAspect(true);
+    engine::RectTransform* close =
+        RectTransform::Create(LocalAdMobScreen::CLOSE_BUTTON_NAME, &panel->GetTransform(), {1, 1}, {1, 1}, {1, 1},
+                              CLOSE_BUTTON_INSET, {CLOSE_BUTTON_SIZE, CLOSE_BUTTON_SIZE});
+    Image::AddPicture(close, "ui/close")->SetRaycastTarget(true);
     close->GetGameObject().AddComponent<engine::Button>()->OnClick().Add(
         [self = engine::Ref<LocalAdMobScreen>(&screen)] {
             if (self) self->Close();
@@ -102,23 +84,21 @@ std::string Seconds(float left) { return std::to_string(static_cast<int>(std::ce
 
 LocalAdMobScreen* LocalAdMobScreen::Create() {
     engine::GameObject* root = engine::GameObject::Create(NAME);
-    root->AddComponent<engine::RectTransform>();
-    root->AddComponent<engine::Canvas>()->SetSortingOrder(SORTING_ORDER);
-    auto* scaler = root->AddComponent<engine::CanvasScaler>();
-    scaler->SetReferenceResolution(REFERENCE_RESOLUTION);
-    scaler->SetMatchWidthOrHeight(0.5f);
+    engine::Canvas::AddOverlay(*root, SORTING_ORDER);
+    engine::CanvasScaler::AddScaler(*root, REFERENCE_RESOLUTION, 0.5f);
     auto* screen = root->AddComponent<LocalAdMobScreen>();
     engine::Transform& canvas = root->GetTransform();
     engine::Ref<LocalAdMobScreen> self(screen);
 
     // The banner: sized in ShowBanner.
-    screen->banner_ = Rect(BANNER_NAME, canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 0});
+    screen->banner_ = RectTransform::Create(BANNER_NAME, &canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 0});
     Paint(screen->banner_, BANNER_COLOR);
-    Paint(Rect("Edge", screen->banner_->GetTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 3}), BANNER_EDGE_COLOR)
+    Paint(RectTransform::Create("Edge", &screen->banner_->GetTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 3}),
+          BANNER_EDGE_COLOR)
         ->SetRaycastTarget(false);
     engine::RectTransform* bannerText = Fill("Text", screen->banner_->GetTransform());
     bannerText->SetOffsetMin({150, 0});
-    screen->bannerText_ = Label(bannerText, "", 40, DARK_TEXT);
+    screen->bannerText_ = Text::AddLabel(bannerText, "", 40, DARK_TEXT);
     Badge(screen->banner_->GetTransform(), {0, 0.5f}, {24, 0}, {150, 64}, 30);
     screen->banner_->GetGameObject().AddComponent<engine::Button>()->OnClick().Add([self] {
         if (self && self->onBannerTapped) self->onBannerTapped();
@@ -133,52 +113,54 @@ LocalAdMobScreen* LocalAdMobScreen::Create() {
     engine::RectTransform* card = Fill("Card", interstitial, 90);
     card->SetOffsetMin({90, 300});
     card->SetOffsetMax({-90, -300});
-    Paint(card, engine::Color::White(), "ui/panel");
+    Image::AddPicture(card, "ui/panel", engine::Color::White(), true)->SetRaycastTarget(true);
     engine::RectTransform* creative =
-        Rect("Creative", card->GetTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 700});
-    Paint(creative, CREATIVE_COLOR, "ui/button_blue");
-    Label(Fill("Title", creative->GetTransform(), 40), "Test interstitial", 84, engine::Color::White());
+        RectTransform::Create("Creative", &card->GetTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 700});
+    Image::AddPicture(creative, "ui/button_blue", CREATIVE_COLOR, true)->SetRaycastTarget(true);
+    Text::AddLabel(Fill("Title", creative->GetTransform(), 40), "Test interstitial", 84, engine::Color::White());
     Badge(creative->GetTransform(), {0, 1}, {24, -24}, {200, 76}, 36);
-    Label(Rect("Body", card->GetTransform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 330}, {-120, 240}),
-          "An ad of the local test network.\nThe close button comes in a moment.", 40, DARK_TEXT);
+    Text::AddLabel(
+        RectTransform::Create("Body", &card->GetTransform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 330}, {-120, 240}),
+        "An ad of the local test network.\nThe close button comes in a moment.", 40, DARK_TEXT);
     engine::RectTransform* action =
-        Rect("Action", card->GetTransform(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {520, 140});
-    Paint(action, engine::Color::White(), "ui/button_green")->SetRaycastTarget(false);
-    Label(Fill("Text", action->GetTransform()), "Learn more", 52, engine::Color::White());
-    engine::RectTransform* countdown = Rect("AdCloseCountdown", interstitial, {1, 1}, {1, 1}, {1, 1},
-                                            CLOSE_BUTTON_INSET, {CLOSE_BUTTON_SIZE, CLOSE_BUTTON_SIZE});
-    Paint(countdown, {1, 1, 1, 0.25f}, "ui/pill")->SetRaycastTarget(false);
-    screen->interstitialCountdown_ = Label(Fill("Text", countdown->GetTransform()), "", 56, engine::Color::White());
+        RectTransform::Create("Action", &card->GetTransform(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {520, 140});
+    Image::AddPicture(action, "ui/button_green", engine::Color::White(), true);
+    Text::AddLabel(Fill("Text", action->GetTransform()), "Learn more", 52, engine::Color::White());
+    engine::RectTransform* countdown =
+        RectTransform::Create("AdCloseCountdown", &interstitial, {1, 1}, {1, 1}, {1, 1}, CLOSE_BUTTON_INSET,
+                              {CLOSE_BUTTON_SIZE, CLOSE_BUTTON_SIZE});
+    Image::AddPicture(countdown, "ui/pill", {1, 1, 1, 0.25f}, true);
+    screen->interstitialCountdown_ =
+        Text::AddLabel(Fill("Text", countdown->GetTransform()), "", 56, engine::Color::White());
 
     // The rewarded video: the picture playing, its progress and the countdown to the reward.
     screen->rewardedVideo_ = &FullScreenPanel(REWARDED_VIDEO_NAME, canvas, VIDEO_BACKDROP_COLOR, close, *screen);
     engine::Transform& video = screen->rewardedVideo_->GetTransform();
     engine::RectTransform* picture =
-        Rect("Video", video, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, VIDEO_SIZE);
+        RectTransform::Create("Video", &video, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, VIDEO_SIZE);
     Paint(picture, VIDEO_COLOR);
-    engine::RectTransform* play =
-        Rect("Play", picture->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {220, 220});
-    auto* playImage = play->GetGameObject().AddComponent<engine::Image>();
-    playImage->SetSpriteName("ui/video");
-    playImage->SetPreserveAspect(true);
-    playImage->SetRaycastTarget(false);
-    Label(Rect("Title", picture->GetTransform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {0, 100}), "Test rewarded video",
-          56, engine::Color::White());
+    engine::RectTransform* play = RectTransform::Create("Play", &picture->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                        {0.5f, 0.5f}, {0, 40}, {220, 220});
+    Image::AddPicture(play, "ui/video");
+    Text::AddLabel(
+        RectTransform::Create("Title", &picture->GetTransform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {0, 100}),
+        "Test rewarded video", 56, engine::Color::White());
     Badge(picture->GetTransform(), {0, 1}, {24, -24}, {200, 76}, 36);
-    engine::RectTransform* track = Rect("Track", video, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1},
-                                        {0, 120 - VIDEO_SIZE.y / 2 - 30}, {VIDEO_SIZE.x, 28});
+    engine::RectTransform* track = RectTransform::Create("Track", &video, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1},
+                                                         {0, 120 - VIDEO_SIZE.y / 2 - 30}, {VIDEO_SIZE.x, 28});
     Paint(track, TRACK_COLOR)->SetRaycastTarget(false);
     screen->progress_ = Paint(Fill("Progress", track->GetTransform()), PROGRESS_COLOR);
     screen->progress_->SetRaycastTarget(false);
     screen->progress_->SetType(engine::Image::Type::Filled);
     screen->progress_->SetFillMethod(engine::Image::FillMethod::Horizontal);
-    screen->videoCountdown_ = Label(
-        Rect("AdCountdown", video, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1}, {0, 120 - VIDEO_SIZE.y / 2 - 100}, {900, 90}),
-        "", 52, SOFT_TEXT);
-    engine::RectTransform* earned = Rect(REWARD_EARNED_NAME, video, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1},
-                                         {0, 120 - VIDEO_SIZE.y / 2 - 100}, {620, 110});
-    Paint(earned, engine::Color::White(), "ui/button_green")->SetRaycastTarget(false);
-    Label(Fill("Text", earned->GetTransform()), "Reward earned", 52, engine::Color::White());
+    screen->videoCountdown_ =
+        Text::AddLabel(RectTransform::Create("AdCountdown", &video, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1},
+                                             {0, 120 - VIDEO_SIZE.y / 2 - 100}, {900, 90}),
+                       "", 52, SOFT_TEXT);
+    engine::RectTransform* earned = RectTransform::Create(REWARD_EARNED_NAME, &video, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                          {0.5f, 1}, {0, 120 - VIDEO_SIZE.y / 2 - 100}, {620, 110});
+    Image::AddPicture(earned, "ui/button_green", engine::Color::White(), true);
+    Text::AddLabel(Fill("Text", earned->GetTransform()), "Reward earned", 52, engine::Color::White());
     screen->rewardEarned_ = &earned->GetGameObject();
     screen->rewardEarned_->SetActive(false);
 

@@ -41,12 +41,7 @@ struct AdState {
     bool loading = false;
     bool loaded = false;
     bool hidden = false;
-    std::function<void()> onLoaded;
-    std::function<void(const AdError&)> onFailedToLoad;
-    std::function<void(const AdError&)> onFailedToShow;
-    std::function<void()> onOpening;
-    std::function<void(const Reward&)> onReward;
-    std::function<void()> onClosed;
+    AdEvents listeners;
 };
 
 double EngineTime() { return engine::Engine::HasCurrent() ? engine::Time::UnscaledTime() : 0.0; }
@@ -129,12 +124,12 @@ struct LocalAdMobSdk::Core : std::enable_shared_from_this<Core> {
 
     // On the SDK's thread: reports to the object's listener unless the object is gone.
     template <class Listener, class... Args>
-    void Fire(const std::shared_ptr<AdState>& ad, Listener AdState::*member, Args&&... args) {
+    void Fire(const std::shared_ptr<AdState>& ad, Listener AdEvents::*member, Args&&... args) {
         Listener listener;
         {
             std::lock_guard guard(lock);
             if (ad->destroyed) return;
-            listener = (*ad).*member;
+            listener = ad->listeners.*member;
         }
         if (listener) listener(std::forward<Args>(args)...);
     }
@@ -151,16 +146,10 @@ struct LocalAdMobSdk::Core : std::enable_shared_from_this<Core> {
     }
 
     void Detach(AdState& ad) {
-        AdState listeners(ad.format, {});
+        AdEvents listeners;  // dropped outside the lock
         std::lock_guard guard(lock);
         ad.destroyed = true;
-        // Dropped outside the lock.
-        std::swap(listeners.onLoaded, ad.onLoaded);
-        std::swap(listeners.onFailedToLoad, ad.onFailedToLoad);
-        std::swap(listeners.onFailedToShow, ad.onFailedToShow);
-        std::swap(listeners.onOpening, ad.onOpening);
-        std::swap(listeners.onReward, ad.onReward);
-        std::swap(listeners.onClosed, ad.onClosed);
+        std::swap(listeners, ad.listeners);
     }
 
     void Load(const std::shared_ptr<AdState>& ad, const AdRequest& request) {
@@ -179,8 +168,8 @@ struct LocalAdMobSdk::Core : std::enable_shared_from_this<Core> {
                 ad->loading = false;
                 ad->loaded = fills;
             }
-            if (fills) Fire(ad, &AdState::onLoaded);
-            else Fire(ad, &AdState::onFailedToLoad, AdError{validUnit ? NO_FILL_MESSAGE : INVALID_UNIT_MESSAGE});
+            if (fills) Fire(ad, &AdEvents::onAdLoaded);
+            else Fire(ad, &AdEvents::onAdFailedToLoad, AdError{validUnit ? NO_FILL_MESSAGE : INVALID_UNIT_MESSAGE});
         });
     }
 
@@ -196,23 +185,25 @@ struct LocalAdMobSdk::Core : std::enable_shared_from_this<Core> {
             else if (view->IsFullScreenOpen()) failure = ALREADY_SHOWING_MESSAGE;
             else if (!Succeeds(showResults, ad->format, 1.0 - options.showFailureRate)) failure = SHOW_FAILED_MESSAGE;
             if (failure) {
-                PostLocked({}, [this, ad, failure] { Fire(ad, &AdState::onFailedToShow, AdError{failure}); });
+                PostLocked({}, [this, ad, failure] { Fire(ad, &AdEvents::onAdFailedToShow, AdError{failure}); });
                 return;
             }
             ++shows[ad->format];
-            PostLocked({}, [this, ad] { Fire(ad, &AdState::onOpening); });
+            PostLocked({}, [this, ad] { Fire(ad, &AdEvents::onAdOpening); });
         }
         PauseApp(true);
         std::weak_ptr<Core> weak = weak_from_this();
         auto paid = std::make_shared<bool>(false);
         auto reward = [ad](Core& core) {
-            core.Post({}, [&core, ad] { core.Fire(ad, &AdState::onReward, Reward{REWARD_AMOUNT, REWARD_TYPE}); });
+            core.Post({}, [&core, ad] {
+                core.Fire(ad, &AdEvents::onUserEarnedReward, Reward{REWARD_AMOUNT, REWARD_TYPE});
+            });
         };
         auto closed = [weak, ad, paid, reward] {
             std::shared_ptr<Core> core = weak.lock();
             if (!core) return;
             core->PauseApp(false);
-            core->Post({}, [raw = core.get(), ad] { raw->Fire(ad, &AdState::onClosed); });
+            core->Post({}, [raw = core.get(), ad] { raw->Fire(ad, &AdEvents::onAdClosed); });
             if (*paid && core->options.rewardAfterClose) reward(*core);
         };
         if (ad->format == AdFormat::Interstitial) {
@@ -292,41 +283,12 @@ struct LocalAdMobSdk::Core : std::enable_shared_from_this<Core> {
         std::lock_guard guard(lock);
         std::shared_ptr<AdState> banner = VisibleBanner();
         if (!banner) return;
-        PostLocked({}, [this, banner] { Fire(banner, &AdState::onOpening); });
-        PostLocked({}, [this, banner] { Fire(banner, &AdState::onClosed); });
+        PostLocked({}, [this, banner] { Fire(banner, &AdEvents::onAdOpening); });
+        PostLocked({}, [this, banner] { Fire(banner, &AdEvents::onAdClosed); });
     }
 };
 
 // ---- the ad objects --------------------------------------------------------------------------
-
-namespace {
-
-// The events each kind of ad object reports, onto its state's listeners (under the core's lock).
-void Listen(AdState& ad, BannerView::Events events) {
-    ad.onLoaded = std::move(events.onAdLoaded);
-    ad.onFailedToLoad = std::move(events.onAdFailedToLoad);
-    ad.onOpening = std::move(events.onAdOpening);
-    ad.onClosed = std::move(events.onAdClosed);
-}
-
-void Listen(AdState& ad, InterstitialAd::Events events) {
-    ad.onLoaded = std::move(events.onAdLoaded);
-    ad.onFailedToLoad = std::move(events.onAdFailedToLoad);
-    ad.onOpening = std::move(events.onAdOpening);
-    ad.onClosed = std::move(events.onAdClosed);
-    ad.onFailedToShow = std::move(events.onAdFailedToShow);
-}
-
-void Listen(AdState& ad, RewardedAd::Events events) {
-    ad.onLoaded = std::move(events.onAdLoaded);
-    ad.onFailedToLoad = std::move(events.onAdFailedToLoad);
-    ad.onFailedToShow = std::move(events.onAdFailedToShow);
-    ad.onOpening = std::move(events.onAdOpening);
-    ad.onReward = std::move(events.onUserEarnedReward);
-    ad.onClosed = std::move(events.onAdClosed);
-}
-
-}  // namespace
 
 // What every ad object's handle does the same way; dropping it stops the ad's reports.
 template <class Interface>
@@ -335,20 +297,27 @@ public:
     Ad(std::shared_ptr<Core> core, std::shared_ptr<AdState> ad) : core_(std::move(core)), ad_(std::move(ad)) {}
     ~Ad() override { core_->Detach(*ad_); }
 
-    void Subscribe(typename Interface::Events events) override {
+    void Subscribe(AdEvents events) override {
         std::lock_guard guard(core_->lock);
-        Listen(*ad_, std::move(events));
+        ad_->listeners = std::move(events);
     }
     void LoadAd(const AdRequest& request) override { core_->Load(ad_, request); }
 
 protected:
-    bool Loaded() const {
-        std::lock_guard guard(core_->lock);
-        return ad_->loaded && !ad_->destroyed;
-    }
-
     std::shared_ptr<Core> core_;
     std::shared_ptr<AdState> ad_;
+};
+
+// The interstitial and the rewarded video show the same way.
+template <class Interface>
+class LocalAdMobSdk::FullScreen : public Ad<Interface> {
+public:
+    using Ad<Interface>::Ad;
+    void Show() override { this->core_->Show(this->ad_); }
+    bool IsLoaded() const override {
+        std::lock_guard guard(this->core_->lock);
+        return this->ad_->loaded && !this->ad_->destroyed;
+    }
 };
 
 class LocalAdMobSdk::Banner final : public Ad<BannerView> {
@@ -363,19 +332,10 @@ public:
     float GetWidthInPixels() const override { return static_cast<float>(ad_->size.width); }
 };
 
-class LocalAdMobSdk::Interstitial final : public Ad<InterstitialAd> {
+class LocalAdMobSdk::Interstitial final : public FullScreen<InterstitialAd> {
 public:
-    using Ad::Ad;
-    void Show() override { core_->Show(ad_); }
+    using FullScreen::FullScreen;
     void Destroy() override { core_->Detach(*ad_); }
-    bool IsLoaded() const override { return Loaded(); }
-};
-
-class LocalAdMobSdk::Rewarded final : public Ad<RewardedAd> {
-public:
-    using Ad::Ad;
-    void Show() override { core_->Show(ad_); }
-    bool IsLoaded() const override { return Loaded(); }
 };
 
 // ---- the SDK ---------------------------------------------------------------------------------
@@ -501,5 +461,5 @@ std::unique_ptr<InterstitialAd> LocalAdMobSdk::CreateInterstitialAd(const std::s
 }
 
 std::unique_ptr<RewardedAd> LocalAdMobSdk::CreateRewardedAd(const std::string& adUnitId) {
-    return std::make_unique<Rewarded>(core_, std::make_shared<AdState>(AdFormat::Rewarded, adUnitId));
+    return std::make_unique<FullScreen<RewardedAd>>(core_, std::make_shared<AdState>(AdFormat::Rewarded, adUnitId));
 }

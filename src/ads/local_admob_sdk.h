@@ -90,9 +90,10 @@ private:
     struct Core;
     template <class Interface>
     class Ad;
+    template <class Interface>
+    class FullScreen;
     class Banner;
     class Interstitial;
-    class Rewarded;
 
     std::shared_ptr<Core> core_;
     std::thread thread_;

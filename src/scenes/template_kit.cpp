@@ -48,30 +48,19 @@ engine::RectTransform* Rect(const char* name, engine::Transform* parent, glm::ve
 }
 
 engine::RectTransform* FullRect(const char* name, engine::Transform* parent) {
-    return Rect(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    return engine::RectTransform::CreateStretched(name, parent);
 }
 
 engine::Text* Label(engine::RectTransform* rect, const std::string& text, int size, engine::TextAnchor alignment) {
-    auto* label = rect->GetGameObject().AddComponent<engine::Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(engine::Color::White());
-    label->SetAlignment(alignment);
-    label->SetRaycastTarget(false);
-    return label;
+    return engine::Text::AddLabel(rect, text, size, engine::Color::White(), alignment);
 }
 
 engine::Canvas* OverlayCanvas(engine::GameObject& object, int sortingOrder) {
-    object.AddComponent<engine::RectTransform>();
-    auto* canvas = object.AddComponent<engine::Canvas>();
-    canvas->SetSortingOrder(sortingOrder);
-    return canvas;
+    return engine::Canvas::AddOverlay(object, sortingOrder);
 }
 
 engine::CanvasScaler* Scaler(engine::GameObject& object) {
-    auto* scaler = object.AddComponent<engine::CanvasScaler>();
-    scaler->SetReferenceResolution({CANVAS_REFERENCE_WIDTH, CANVAS_REFERENCE_HEIGHT});
-    return scaler;
+    return engine::CanvasScaler::AddScaler(object, {CANVAS_REFERENCE_WIDTH, CANVAS_REFERENCE_HEIGHT});
 }
 
 engine::Button* Button(engine::RectTransform* rect, const char* sprite, const std::string& caption,
@@ -96,13 +85,7 @@ engine::Button* Button(engine::RectTransform* rect, const char* sprite, const st
 }
 
 engine::Image* Picture(engine::RectTransform* rect, const char* sprite, engine::Color color, bool sliced) {
-    auto* image = rect->GetGameObject().AddComponent<engine::Image>();
-    image->SetSpriteName(sprite);
-    image->SetColor(color);
-    if (sliced) image->SetType(engine::Image::Type::Sliced);
-    else image->SetPreserveAspect(true);
-    image->SetRaycastTarget(false);
-    return image;
+    return engine::Image::AddPicture(rect, sprite, color, sliced);
 }
 
 }  // namespace TemplateKit

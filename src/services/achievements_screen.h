@@ -5,6 +5,12 @@
 #include "engine/base/object.h"
 #include "services/game_services_screen.h"
 
+namespace engine {
+class GameObject;
+class Text;
+class Transform;
+}  // namespace engine
+
 // One achievement as the achievements screen lists it.
 struct AchievementRow {
     std::string id;

@@ -1,19 +1,11 @@
 #pragma once
-#include <string>
-
-#include <glm/vec2.hpp>
-
 #include "engine/base/color.h"
 #include "engine/scene/component.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
-#include "engine/ui/text_anchor.h"
 
 namespace engine {
 class Button;
-class Image;
-class RectTransform;
-class Text;
 class Transform;
 }  // namespace engine
 
@@ -58,17 +50,6 @@ protected:
     engine::Transform& Panel() const { return *panel_; }
 
     void OnDestroy() override;
-
-    // The parts screens are built from, in the panel's canvas units.
-    static engine::RectTransform* Rect(const char* name, engine::Transform& parent, glm::vec2 anchorMin,
-                                       glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position, glm::vec2 size);
-    // A rectangle spanning its anchors, `low` and `high` in from their lower-left and upper-right corners.
-    static engine::RectTransform* Inset(const char* name, engine::Transform& parent, glm::vec2 anchorMin,
-                                        glm::vec2 anchorMax, glm::vec2 low, glm::vec2 high);
-    // A picture that takes no touch: kept at its own shape, or sliced to fill its rectangle.
-    static engine::Image* Picture(engine::RectTransform* rect, const std::string& sprite, bool sliced = false);
-    static engine::Text* Label(engine::RectTransform* rect, std::string text, int size, engine::Color color,
-                               engine::TextAnchor alignment);
 
 private:
     static engine::GameObject* NewRoot(const char* name);

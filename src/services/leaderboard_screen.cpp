@@ -9,6 +9,10 @@
 
 namespace {
 
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+
 // One row fits with room around it: the panel is a card in the middle of the screen.
 constexpr float PANEL_HEIGHT = 700;
 constexpr float CAPTIONS_TOP = 318;  // from the panel's top edge
@@ -27,46 +31,53 @@ LeaderboardScreen* LeaderboardScreen::Create() {
     auto* screen = Build<LeaderboardScreen>(NAME, "LEADERBOARD", PANEL_HEIGHT);
     engine::Transform& panel = screen->Panel();
 
-    engine::RectTransform* board = Rect("Board", panel, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -BELOW_HEADER}, {560, 80});
-    Picture(board, "ui/pill", true);
-    Picture(Rect("Icon", board->GetTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {68, 68}), "ui/leaderboard");
-    screen->boardText_ = Label(Inset("BoardText", board->GetTransform(), {0, 0}, {1, 1}, {88, 0}, {24, 0}), "", 40,
-                               engine::Color::White(), engine::TextAnchor::MiddleCenter);
+    engine::RectTransform* board =
+        RectTransform::Create("Board", &panel, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -BELOW_HEADER}, {560, 80});
+    Image::AddPicture(board, "ui/pill", engine::Color::White(), true);
+    Image::AddPicture(
+        RectTransform::Create("Icon", &board->GetTransform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {68, 68}),
+        "ui/leaderboard");
+    screen->boardText_ = Text::AddLabel(
+        RectTransform::CreateStretched("BoardText", &board->GetTransform(), {0, 0}, {1, 1}, {88, 0}, {24, 0}), "", 40,
+        engine::Color::White(), engine::TextAnchor::MiddleCenter);
 
     engine::RectTransform* captions =
-        Rect("Captions", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, -CAPTIONS_TOP}, {-2 * SIDE, 44});
+        RectTransform::Create("Captions", &panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, -CAPTIONS_TOP}, {-2 * SIDE, 44});
     engine::Transform& captionsLine = captions->GetTransform();
-    Label(Inset("Rank", captionsLine, {0, 0}, {0, 1}, {0, 0}, {-BADGE_SIZE - 40, 0}), "RANK", 28, MUTED_INK,
-          engine::TextAnchor::MiddleCenter);
-    Label(Inset("Player", captionsLine, {0, 0}, {1, 1}, {NAME_LEFT - 24, 0}, {0, 0}), "PLAYER", 28, MUTED_INK,
-          engine::TextAnchor::MiddleLeft);
-    Label(Inset("Score", captionsLine, {0, 0}, {1, 1}, {0, 0}, {24, 0}), "SCORE", 28, MUTED_INK,
-          engine::TextAnchor::MiddleRight);
+    Text::AddLabel(RectTransform::CreateStretched("Rank", &captionsLine, {0, 0}, {0, 1}, {0, 0}, {-BADGE_SIZE - 40, 0}),
+                   "RANK", 28, MUTED_INK, engine::TextAnchor::MiddleCenter);
+    Text::AddLabel(RectTransform::CreateStretched("Player", &captionsLine, {0, 0}, {1, 1}, {NAME_LEFT - 24, 0}, {0, 0}),
+                   "PLAYER", 28, MUTED_INK, engine::TextAnchor::MiddleLeft);
+    Text::AddLabel(RectTransform::CreateStretched("Score", &captionsLine, {0, 0}, {1, 1}, {0, 0}, {24, 0}), "SCORE", 28,
+                   MUTED_INK, engine::TextAnchor::MiddleRight);
 
-    engine::RectTransform* row = Rect("Row", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, -ROW_TOP}, {-2 * SIDE, ROW_HEIGHT});
+    engine::RectTransform* row =
+        RectTransform::Create("Row", &panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, -ROW_TOP}, {-2 * SIDE, ROW_HEIGHT});
     auto* background = row->GetGameObject().AddComponent<engine::Image>();
     background->SetColor(ROW_COLOR);
     background->SetRaycastTarget(false);
     engine::Transform& line = row->GetTransform();
     engine::RectTransform* badge =
-        Rect("RankBadge", line, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {BADGE_SIZE, BADGE_SIZE});
-    Picture(badge, "ui/disc")->SetColor(BADGE_COLOR);
-    Label(Inset("RankText", badge->GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "1", 52, engine::Color::White(),
-          engine::TextAnchor::MiddleCenter);
-    Label(Inset("PlayerText", line, {0, 0}, {1, 1}, {NAME_LEFT - 24, 0}, {0, 0}), PLAYER_NAME, 48, INK,
-          engine::TextAnchor::MiddleLeft);
+        RectTransform::Create("RankBadge", &line, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {BADGE_SIZE, BADGE_SIZE});
+    Image::AddPicture(badge, "ui/disc")->SetColor(BADGE_COLOR);
+    Text::AddLabel(RectTransform::CreateStretched("RankText", &badge->GetTransform()),
+                   "1", 52, engine::Color::White(), engine::TextAnchor::MiddleCenter);
+    Text::AddLabel(RectTransform::CreateStretched("PlayerText", &line, {0, 0}, {1, 1}, {NAME_LEFT - 24, 0}, {0, 0}),
+                   PLAYER_NAME, 48, INK, engine::TextAnchor::MiddleLeft);
     screen->scoreText_ =
-        Label(Inset("ScoreText", line, {0, 0}, {1, 1}, {0, 0}, {24, 0}), "", 60, INK, engine::TextAnchor::MiddleRight);
+        Text::AddLabel(RectTransform::CreateStretched("ScoreText", &line, {0, 0}, {1, 1}, {0, 0}, {24, 0}), "", 60, INK,
+                       engine::TextAnchor::MiddleRight);
     screen->row_ = &row->GetGameObject();
 
     // What the board shows while the player has no score on it.
     screen->emptyNote_ =
-        &Label(Rect("EmptyNote", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, -ROW_TOP}, {-2 * SIDE, 160}),
-               "No score yet.\nWin a level to get on the board.", 40, MUTED_INK, engine::TextAnchor::MiddleCenter)
+        &Text::AddLabel(
+             RectTransform::Create("EmptyNote", &panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, -ROW_TOP}, {-2 * SIDE, 160}),
+             "No score yet.\nWin a level to get on the board.", 40, MUTED_INK, engine::TextAnchor::MiddleCenter)
              ->GetGameObject();
 
-    Label(Rect("Span", panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 56}, {-2 * SIDE, 50}), "All time", 30, MUTED_INK,
-          engine::TextAnchor::MiddleCenter);
+    Text::AddLabel(RectTransform::Create("Span", &panel, {0, 0}, {1, 0}, {0.5f, 0}, {0, 56}, {-2 * SIDE, 50}),
+                   "All time", 30, MUTED_INK, engine::TextAnchor::MiddleCenter);
     return screen;
 }
 

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 
+#include "core/serializer_records.h"
 #include "engine/base/log.h"
 #include "engine/base/statics.h"
 #include "engine/platform/application.h"
@@ -24,79 +25,6 @@ using ::testing::HasSubstr;
 using namespace std::string_literals;
 
 namespace {
-
-struct Part {
-    static constexpr const char* TYPE_NAME = "Part";
-    std::string label = "none";
-    std::int32_t count = 7;
-    std::vector<std::string> tags;
-    template <class Visitor>
-    void VisitFields(Visitor& v) {
-        v("label", label);
-        v("count", count);
-        v("tags", tags);
-    }
-    bool operator==(const Part&) const = default;
-};
-
-// Every kind of field, each initialised differently from the values the tests store.
-struct Everything {
-    static constexpr const char* TYPE_NAME = "Everything";
-    bool flag = false;
-    std::int32_t small = 5;
-    std::int64_t big = 6;
-    float single = 1.5f;
-    double precise = 2.25;
-    std::string text = "initial";
-    std::vector<bool> flags{true};
-    std::vector<std::int32_t> smalls{1};
-    std::vector<std::int64_t> bigs;
-    std::vector<float> singles;
-    std::vector<double> precises;
-    std::vector<std::string> texts{"x"};
-    Part part;
-    std::vector<Part> parts;
-    template <class Visitor>
-    void VisitFields(Visitor& v) {
-        v("flag", flag);
-        v("small", small);
-        v("big", big);
-        v("single", single);
-        v("precise", precise);
-        v("text", text);
-        v("flags", flags);
-        v("smalls", smalls);
-        v("bigs", bigs);
-        v("singles", singles);
-        v("precises", precises);
-        v("texts", texts);
-        v("part", part);
-        v("parts", parts);
-    }
-    bool operator==(const Everything&) const = default;
-};
-
-const std::string SPECIALS = "a & b < c > d \"q\" 'apos' ]]> &amp;";
-const std::string CONTROLS = "\t\n\r\x01\x1f\x7f nul:\0:end"s;
-
-Everything Filled() {
-    Everything e;
-    e.flag = true;
-    e.small = std::numeric_limits<std::int32_t>::min();
-    e.big = std::numeric_limits<std::int64_t>::max();
-    e.single = -std::numeric_limits<float>::max();
-    e.precise = std::numeric_limits<double>::denorm_min();
-    e.text = SPECIALS;
-    e.flags = {false, true, true};
-    e.smalls = {std::numeric_limits<std::int32_t>::max(), -1, 0};
-    e.bigs = {std::numeric_limits<std::int64_t>::min(), -42};
-    e.singles = {std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(), 0.1f};
-    e.precises = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max(), 0.1};
-    e.texts = {"", CONTROLS, "  padded  ", "Grüße"};
-    e.part = {"", -3, {}};
-    e.parts = {{"first", 1, {"a", ""}}, {SPECIALS, 0, {CONTROLS}}};
-    return e;
-}
 
 // A record in two versions: the later one dropped `note` and added `level` and `extras`.
 struct SaveV1 {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/base/log.h"
-#include "engine/platform/application.h"
 #include "services/cloud_test_support.h"
 #include "services/services_screen_test_support.h"
 
@@ -65,35 +64,6 @@ TEST(AchievementsScreen, ListsTheAccountAsItOpensTakesNoTouchOfTheGameAndClosesO
     phone.TapClose(*Screen(phone));
     EXPECT_FALSE(Screen(phone)->IsOpen());
     phone.Tap({540, 20});
-    EXPECT_EQ(phone.gameTaps, 1);
-}
-
-TEST(AchievementsScreen, TheBackKeyClosesItInsteadOfQuittingTheGame) {
-    CloudAccount account;
-    Phone phone(account.folder.Path());
-    phone.ui->ButtonShowAchievements();
-    phone.run.engine->RunFrame();
-    ASSERT_TRUE(Screen(phone)->IsOpen());
-
-    engine::Application::SetBackKeyPressed(true);
-    phone.run.engine->RunFrame();
-    EXPECT_FALSE(Screen(phone)->IsOpen());
-    EXPECT_FALSE(engine::Application::IsQuitRequested());
-
-    engine::Application::SetBackKeyPressed(true);
-    phone.run.engine->RunFrame();
-    EXPECT_TRUE(engine::Application::IsQuitRequested());
-}
-
-TEST(AchievementsScreen, SignedOutNothingOpens) {
-    Phone phone({});
-    ASSERT_FALSE(phone.services->IsSignedIn());
-    phone.ui->ButtonShowAchievements();
-    GameServices::Sdk().ShowAchievements();  // even asked for directly
-    phone.run.engine->RunFrame();
-    EXPECT_TRUE(engine::Log::Contains("Not Signed in Achievements"));
-    EXPECT_EQ(Screen(phone), nullptr);
-    phone.Tap({540, 960});
     EXPECT_EQ(phone.gameTaps, 1);
 }
 

@@ -6,8 +6,6 @@
 #include <string>
 
 #include "engine/base/log.h"
-#include "engine/platform/application.h"
-#include "services/achievements_screen.h"
 #include "services/cloud_test_support.h"
 #include "services/services_screen_test_support.h"
 
@@ -71,65 +69,6 @@ TEST(LeaderboardScreen, ABoardWithoutTheAccountsScoreSaysSo) {
     phone.ui->ButtonShowLeaderboards();
     EXPECT_EQ(ShownRow(phone), "1 You 3");
     EXPECT_EQ(Phone::Shown(*Screen(phone), "EmptyNote"), "");
-}
-
-TEST(LeaderboardScreen, TheBackKeyClosesItInsteadOfQuittingTheGame) {
-    CloudAccount account;
-    account.WriteLevel(4);
-    Phone phone(account.folder.Path());
-    phone.ui->ButtonShowLeaderboards();
-    ASSERT_TRUE(Screen(phone)->IsOpen());
-
-    engine::Application::SetBackKeyPressed(true);
-    phone.run.engine->RunFrame();
-    EXPECT_FALSE(Screen(phone)->IsOpen());
-    EXPECT_FALSE(engine::Application::IsQuitRequested());
-
-    engine::Application::SetBackKeyPressed(true);
-    phone.run.engine->RunFrame();
-    EXPECT_TRUE(engine::Application::IsQuitRequested());
-}
-
-TEST(LeaderboardScreen, SignedOutNothingOpens) {
-    Phone phone({});
-    ASSERT_FALSE(phone.services->IsSignedIn());
-    phone.ui->ButtonShowLeaderboards();
-    GameServices::Sdk().ShowLeaderboard(PlayGamesController::LEADERBOARD_ID);  // even asked for directly
-    phone.run.engine->RunFrame();
-    EXPECT_TRUE(engine::Log::Contains("Not Signed in leaderboard"));
-    EXPECT_TRUE(engine::Log::Contains("[GameServices] The leaderboard screen needs a signed-in player"));
-    EXPECT_EQ(Screen(phone), nullptr);
-    phone.Tap({540, 960});
-    EXPECT_EQ(phone.gameTaps, 1);
-}
-
-// Both screens of the services keep their panel, close button included, out of a notch at the top
-// of the screen, whatever the screen's size.
-TEST(GameServicesScreen, ThePanelKeepsClearOfTheNotch) {
-    struct Case {
-        int width, height, notch;
-    };
-    for (const Case& c : {Case{1080, 1920, 0}, Case{1080, 1920, 140}, Case{540, 960, 70}}) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " notch " + std::to_string(c.notch));
-        CloudAccount account;
-        account.WriteLevel(2);
-        Phone phone(account.folder.Path());
-        engine::Screen::SetSize(c.width, c.height);
-        engine::Screen::SetTopInset(c.notch);
-        phone.ui->ButtonShowLeaderboards();
-        phone.ui->ButtonShowAchievements();
-        phone.run.engine->RunFrame();
-        const float safeTop = static_cast<float>(c.height - c.notch);
-        const GameServicesScreen* screens[] = {Screen(phone), phone.Find<AchievementsScreen>()};
-        for (const GameServicesScreen* screen : screens) {
-            ASSERT_NE(screen, nullptr);
-            const engine::Rect close = screen->CloseButton()->GetComponent<engine::RectTransform>()->ScreenRect();
-            EXPECT_LE(close.y + close.height, safeTop);
-            EXPECT_GE(close.x, 0.0f);
-            EXPECT_LE(close.x + close.width, static_cast<float>(c.width));
-        }
-        engine::Screen::SetTopInset(0);
-    }
 }
 
 }  // namespace

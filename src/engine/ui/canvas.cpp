@@ -13,6 +13,14 @@
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
+
+Canvas* Canvas::AddOverlay(GameObject& object, int sortingOrder) {
+    object.AddComponent<RectTransform>();
+    auto* canvas = object.AddComponent<Canvas>();
+    canvas->SetSortingOrder(sortingOrder);
+    return canvas;
+}
+
 namespace {
 // Enabled canvases in the order they were enabled.
 std::vector<Canvas*> enabledCanvases;

@@ -24,6 +24,10 @@ class Canvas : public Component {
 public:
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
+    // `object` becomes the root of a piece of UI over the screen (its rectangle and an overlay
+    // canvas), drawn in `sortingOrder` among the others.
+    static Canvas* AddOverlay(GameObject& object, int sortingOrder);
+
     RenderMode GetRenderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
     // Higher orders draw on top.

@@ -4,8 +4,16 @@
 #include <cmath>
 
 #include "engine/platform/screen.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
+
+CanvasScaler* CanvasScaler::AddScaler(GameObject& object, glm::vec2 referenceResolution, float matchWidthOrHeight) {
+    auto* scaler = object.AddComponent<CanvasScaler>();
+    scaler->SetReferenceResolution(referenceResolution);
+    scaler->SetMatchWidthOrHeight(matchWidthOrHeight);
+    return scaler;
+}
 
 void CanvasScaler::SetMatchWidthOrHeight(float match) { matchWidthOrHeight_ = std::clamp(match, 0.0f, 1.0f); }
 

@@ -10,6 +10,9 @@ namespace engine {
 // blended in log space so that halving one side and doubling the other cancel out.
 class CanvasScaler : public Component {
 public:
+    // Scales the overlay canvas of `object` from `referenceResolution`, blending as `matchWidthOrHeight` says.
+    static CanvasScaler* AddScaler(GameObject& object, glm::vec2 referenceResolution, float matchWidthOrHeight = 0.0f);
+
     glm::vec2 ReferenceResolution() const { return referenceResolution_; }
     void SetReferenceResolution(const glm::vec2& resolution) { referenceResolution_ = resolution; }
     float MatchWidthOrHeight() const { return matchWidthOrHeight_; }

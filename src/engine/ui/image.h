@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class RectTransform;
+
 // A UI picture: a sprite (by name; none draws a plain rectangle) tinted by the colour. A filled
 // image shows only FillAmount of itself, cut by the fill method from the fill origin (for the
 // horizontal method 0 is the left edge, for the vertical one the bottom edge; for radial methods
@@ -15,6 +17,11 @@ public:
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
     Image() : Graphic(Color::White()) {}
+
+    // A picture on `rect`'s object that takes no touch: `sprite` tinted `color`, kept at its own
+    // shape, or sliced to fill the rectangle.
+    static Image* AddPicture(RectTransform* rect, std::string sprite, Color color = Color::White(),
+                             bool sliced = false);
 
     const std::string& SpriteName() const { return spriteName_; }
     void SetSpriteName(std::string name) { spriteName_ = std::move(name); }

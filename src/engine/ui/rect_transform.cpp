@@ -19,6 +19,14 @@ RectTransform* RectTransform::Create(const std::string& name, Transform* parent,
     return rect;
 }
 
+RectTransform* RectTransform::CreateStretched(const std::string& name, Transform* parent, glm::vec2 anchorMin,
+                                              glm::vec2 anchorMax, glm::vec2 lowInset, glm::vec2 highInset) {
+    RectTransform* rect = Create(name, parent, anchorMin, anchorMax, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    rect->SetOffsetMin(lowInset);
+    rect->SetOffsetMax(-highInset);
+    return rect;
+}
+
 void RectTransform::SetAnchorMin(const glm::vec2& anchor) {
     if (anchor == anchorMin_) return;
     AdoptTransformMoves();

@@ -24,6 +24,11 @@ public:
     // position, size.
     static RectTransform* Create(const std::string& name, Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
                                  glm::vec2 pivot, glm::vec2 position, glm::vec2 size);
+    // ... spanning its anchors (by default the whole of its parent), its lower-left corner
+    // `lowInset` in from theirs and its upper-right corner `highInset` in from theirs.
+    static RectTransform* CreateStretched(const std::string& name, Transform* parent, glm::vec2 anchorMin = {0, 0},
+                                          glm::vec2 anchorMax = {1, 1}, glm::vec2 lowInset = {0, 0},
+                                          glm::vec2 highInset = {0, 0});
 
     glm::vec2 AnchorMin() const { return anchorMin_; }
     void SetAnchorMin(const glm::vec2& anchor);

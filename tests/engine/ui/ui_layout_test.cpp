@@ -114,6 +114,20 @@ TEST_F(UiLayout, OffsetsAreTheDistancesFromTheAnchors) {
     ExpectVec(child->SizeDelta(), {-40, -60});
 }
 
+// A stretched element spans its anchors, its insets measured inwards from them, whatever the
+// parent's size becomes.
+TEST_F(UiLayout, StretchedElementsKeepTheirInsetsInsideTheirAnchors) {
+    RectTransform* parent = AddRect("Parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    RectTransform* whole = RectTransform::CreateStretched("Whole", &parent->GetTransform());
+    RectTransform* lower =
+        RectTransform::CreateStretched("Lower", &parent->GetTransform(), {0, 0}, {1, 0.5f}, {10, 20}, {30, 40});
+    ExpectRect(RectInParent(*whole), {-200, -100, 400, 200});
+    ExpectRect(RectInParent(*lower), {-190, -80, 360, 40});
+    parent->SetSizeDelta({600, 400});
+    ExpectRect(RectInParent(*whole), {-300, -200, 600, 400});
+    ExpectRect(RectInParent(*lower), {-290, -180, 560, 140});
+}
+
 TEST_F(UiLayout, TransformMovesAndReparentingAreAdopted) {
     RectTransform* parent = AddRect("Parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
     RectTransform* other = AddRect("Other", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});

@@ -23,9 +23,5 @@ inline engine::Image* AddImage(const std::string& name, engine::Transform* paren
 
 // An overlay canvas covering the screen.
 inline engine::Canvas* AddOverlayCanvas(const std::string& name, int sortingOrder = 0) {
-    auto* object = engine::GameObject::Create(name);
-    object->AddComponent<engine::RectTransform>();
-    auto* canvas = object->AddComponent<engine::Canvas>();
-    canvas->SetSortingOrder(sortingOrder);
-    return canvas;
+    return engine::Canvas::AddOverlay(*engine::GameObject::Create(name), sortingOrder);
 }
