@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
+#include <vector>
 
 #include "engine/base/object.h"
+#include "engine/scene/component_type.h"
 #include "engine/scene/routine.h"
 
 namespace engine {
@@ -83,7 +86,27 @@ private:
     // Takes part in the frame: awake, enabled, not destroyed, on an active object that stays.
     bool IsLive() const;
 
+    // This component as a T (its own type or one it derives from), or nullptr. Whether a type is
+    // a T is asked of the language once per pair of types and remembered, so look-ups by type
+    // (many per frame) cost an array read.
+    template <class T>
+    T* As() {
+        if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+            return this;
+        } else {
+            enum : std::uint8_t { UNKNOWN, NOT_A, IS_A };
+            static std::vector<std::uint8_t> answers;  // by the type index of the component's own type
+            const auto own = static_cast<std::size_t>(typeIndex_);
+            if (own >= answers.size()) answers.resize(own + 1, UNKNOWN);
+            if (answers[own] == UNKNOWN) answers[own] = dynamic_cast<T*>(this) ? IS_A : NOT_A;
+            if (answers[own] == NOT_A) return nullptr;
+            if constexpr (requires(Component * base) { static_cast<T*>(base); }) return static_cast<T*>(this);
+            else return dynamic_cast<T*>(this);  // an interface beside Component
+        }
+    }
+
     GameObject* gameObject_ = nullptr;
+    int typeIndex_ = 0;  // detail::ComponentTypeIndex of the type it was made as
     std::uint8_t lifecycle_ = static_cast<std::uint8_t>(Lifecycle::Enabled);
 };
 

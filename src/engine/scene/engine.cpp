@@ -50,6 +50,7 @@ Engine::~Engine() {
             DestroyObjectNow(*object);
     objects_.clear();
     components_.clear();
+    pendingStart_.clear();
     routines_->Clear();
     rendering_.reset();
     audio_.reset();
@@ -117,6 +118,7 @@ Engine::ConstructionScope::~ConstructionScope() {
 
 void Engine::RegisterComponent(Component& component) {
     components_.push_back(&component);
+    pendingStart_.push_back(&component);
     if (constructionDepth_ > 0) {
         pendingAwake_.push_back(&component);
         return;
@@ -260,8 +262,9 @@ void Engine::DestroyObjectNow(GameObject& root) {
         slots.emplace(object, objects_.size());  // none yet
         for (auto& component : object->components_) doomedComponents.insert(component.get());
     }
-    for (Component*& component : components_)
-        if (component && doomedComponents.contains(component)) component = nullptr;
+    for (auto* registry : {&components_, &pendingStart_})
+        for (Component*& component : *registry)
+            if (component && doomedComponents.contains(component)) component = nullptr;
     for (std::size_t i = 0; i < objects_.size(); ++i)
         if (auto slot = slots.find(objects_[i].get()); slot != slots.end()) slot->second = i;
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
@@ -273,6 +276,7 @@ void Engine::DestroyComponentNow(Component& component) {
     DeactivateComponent(component);
     if (component.Is(Lifecycle::Awoken)) component.OnDestroy();
     std::replace(components_.begin(), components_.end(), &component, static_cast<Component*>(nullptr));
+    std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
     auto& owned = component.GetGameObject().components_;
     std::erase_if(owned, [&](const auto& candidate) { return candidate.get() == &component; });
     needsCompact_ = true;
@@ -312,11 +316,15 @@ void Engine::ForEachLiveComponent(Callback&& callback) {
 }
 
 void Engine::RunStarts() {
-    // Components added by a Start get theirs in the same pass.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* component = components_[i];
-        if (component && component->IsLive() && component->Mark(Lifecycle::Started)) component->Start();
+    // In creation order; components added by a Start get theirs in the same pass, those not live
+    // yet (disabled, or on an inactive object) wait for a later one.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* component = pendingStart_[i];
+        if (!component || !component->IsLive() || !component->Mark(Lifecycle::Started)) continue;
+        pendingStart_[i] = nullptr;
+        component->Start();
     }
+    std::erase(pendingStart_, nullptr);
 }
 
 void Engine::RunFixedSteps() {

@@ -85,7 +85,7 @@ public:
         for (const auto& object : objects_)
             if (object && !object->IsDestroying() && (includeInactive || object->ActiveInHierarchy()))
                 for (const auto& component : object->Components())
-                    if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+                    if (T* typed = GameObject::As<T>(*component)) found.push_back(typed);
         return found;
     }
     std::size_t ObjectCount() const;
@@ -156,6 +156,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null slots until Compact
     std::vector<Component*> components_;                // creation order; null slots until Compact
     std::vector<Component*> pendingAwake_;
+    std::vector<Component*> pendingStart_;  // not started yet, creation order; null slots until RunStarts
     int constructionDepth_ = 0;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

@@ -33,9 +33,10 @@ bool GameObject::IsPersistent() const {
     return root->GetGameObject().persistent_;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, int typeIndex) {
     Component& added = *component;
     added.gameObject_ = this;
+    added.typeIndex_ = typeIndex;
     components_.push_back(std::move(component));
     engine_->RegisterComponent(added);
 }

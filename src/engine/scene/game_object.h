@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/object.h"
+#include "engine/scene/component_type.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -46,13 +47,13 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), detail::ComponentTypeIndex<T>());
         return raw;
     }
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_)
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !IsRemoved(*component)) return typed;
+            if (T* typed = As<T>(*component); typed && !IsRemoved(*component)) return typed;
         return nullptr;
     }
     template <class T>
@@ -82,15 +83,19 @@ private:
     friend class Transform;
     GameObject(Engine& engine, std::string name);
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, int typeIndex);
+    // Component::As, for the look-ups here (Component is only declared at this point).
+    template <class T, class C>
+    static T* As(C& component) {
+        return component.template As<T>();
+    }
     static bool IsRemoved(const Component& component);
     void OnParentChanged();
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (includeInactive || activeInHierarchy_)
             for (const auto& component : components_)
-                if (auto* typed = dynamic_cast<T*>(component.get()); typed && !IsRemoved(*component))
-                    found.push_back(typed);
+                if (T* typed = As<T>(*component); typed && !IsRemoved(*component)) found.push_back(typed);
         for (Transform* child : transform_.Children()) child->GetGameObject().CollectInChildren(found, includeInactive);
     }
 

@@ -208,6 +208,83 @@ TEST_F(EngineTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
     EXPECT_NE(engine.FindObjectOfType<Recorder>(true), nullptr);
 }
 
+TEST_F(EngineTest, StartsRunInCreationOrderWhateverOrderTheComponentsBecameLive) {
+    // Adds one more recorder from its Start: that one starts in the same pass.
+    class StartSpawner : public Recorder {
+    public:
+        using Recorder::Recorder;
+
+    protected:
+        void Start() override {
+            Recorder::Start();
+            GameObject::Create("spawned")->AddComponent<Recorder>("spawned");
+        }
+    };
+    auto* waiting = GameObject::Create("waiting")->AddComponent<Recorder>("waiting");
+    waiting->SetEnabled(false);
+    GameObject* sleeper = GameObject::Create("sleeper");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Recorder>("sleeper");
+    GameObject::Create("first")->AddComponent<Recorder>("first");
+    Destroy(GameObject::Create("gone")->AddComponent<Recorder>("gone"));
+    engine.RunFrame();
+    auto starts = [] {
+        std::vector<std::string> found;
+        for (const std::string& call : calls)
+            if (call.ends_with(".Start")) found.push_back(call);
+        calls.clear();
+        return found;
+    };
+    EXPECT_EQ(starts(), (std::vector<std::string>{"first.Start"}));
+
+    GameObject::Create("spawner")->AddComponent<StartSpawner>("spawner");
+    sleeper->SetActive(true);
+    waiting->SetEnabled(true);
+    engine.RunFrame();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"waiting.Start", "sleeper.Start", "spawner.Start", "spawned.Start"}));
+    engine.RunFrames(2);
+    EXPECT_TRUE(starts().empty());
+}
+
+TEST_F(EngineTest, LookUpsByTypeFindDerivedTypesAndInterfaces) {
+    struct Vehicle : Component {};
+    struct Truck : Vehicle {};
+    struct Sign : Component {};
+    struct Tappable {
+        virtual ~Tappable() = default;
+    };
+    struct Button : Component, Tappable {};
+    GameObject* lot = GameObject::Create("lot");
+    Sign* sign = lot->AddComponent<Sign>();
+    Truck* truck = lot->AddComponent<Truck>();
+    GameObject* panel = GameObject::Create("panel", &lot->GetTransform());
+    Button* button = panel->AddComponent<Button>();
+    GameObject* post = GameObject::Create("post");
+    Sign* otherSign = post->AddComponent<Sign>();
+    // Twice each: the second answer comes from what the first one learnt.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(lot->GetComponent<Vehicle>(), truck);
+        EXPECT_EQ(lot->GetComponent<Truck>(), truck);
+        EXPECT_EQ(lot->GetComponent<Sign>(), sign);
+        EXPECT_EQ(lot->GetComponent<Component>(), sign);
+        EXPECT_EQ(lot->GetComponent<Tappable>(), nullptr);
+        EXPECT_EQ(lot->GetComponent<Button>(), nullptr);
+        EXPECT_EQ(panel->GetComponent<Tappable>(), static_cast<Tappable*>(button));
+        EXPECT_EQ(panel->GetComponent<Vehicle>(), nullptr);
+        EXPECT_EQ(post->GetComponent<Vehicle>(), nullptr);
+        EXPECT_EQ(post->GetComponent<Sign>(), otherSign);
+        EXPECT_EQ(panel->GetComponentInParent<Vehicle>(), truck);
+        EXPECT_EQ(lot->GetComponentInChildren<Tappable>(), static_cast<Tappable*>(button));
+        EXPECT_EQ(lot->GetComponentsInChildren<Component>().size(), 3u);
+        EXPECT_EQ(engine.FindObjectsOfType<Sign>(), (std::vector<Sign*>{sign, otherSign}));
+        EXPECT_EQ(engine.FindObjectOfType<Vehicle>(), truck);
+    }
+    // A component on its way out is no longer found.
+    Destroy(truck);
+    EXPECT_EQ(lot->GetComponent<Vehicle>(), nullptr);
+}
+
 TEST(EngineLifetime, AFreshEngineRunsEveryRegisteredReset) {
     static int counter = 0;
     static StaticReset reset([] { counter = 0; });
