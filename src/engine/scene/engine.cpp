@@ -51,6 +51,7 @@ Engine::~Engine() {
     objects_.clear();
     components_.clear();
     pendingStart_.clear();
+    started_.clear();
     routines_->Clear();
     rendering_.reset();
     audio_.reset();
@@ -117,8 +118,8 @@ Engine::ConstructionScope::~ConstructionScope() {
 }
 
 void Engine::RegisterComponent(Component& component) {
+    component.serial_ = componentsAdded_++;
     components_.push_back(&component);
-    pendingStart_.push_back(&component);
     if (constructionDepth_ > 0) {
         pendingAwake_.push_back(&component);
         return;
@@ -139,7 +140,7 @@ void Engine::EndConstruction() {
         Component* component = ref.Get();
         if (!component || component->Is(Lifecycle::Destroying) || component->Is(Lifecycle::Awoken)) continue;
         if (!component->GetGameObject().ActiveInHierarchy()) continue;
-        component->Mark(Lifecycle::Awoken);
+        MarkAwoken(*component);
         component->Awake();
     }
     --constructionDepth_;
@@ -151,13 +152,41 @@ void Engine::EndConstruction() {
     if (!pendingAwake_.empty()) EndConstruction();
 }
 
+std::size_t Engine::InsertByCreation(std::vector<Entry>& list, Component& component) {
+    // Nearly always the newest, so nearly always at the end.
+    auto at = std::upper_bound(list.begin(), list.end(), component.serial_,
+                               [](std::uint64_t serial, const Entry& entry) { return serial < entry.serial; });
+    const auto index = static_cast<std::size_t>(at - list.begin());
+    list.insert(at, Entry{component.serial_, &component});
+    return index;
+}
+
+void Engine::ForgetIn(std::vector<Entry>& list, const Component& component) {
+    auto at = std::lower_bound(list.begin(), list.end(), component.serial_,
+                               [](const Entry& entry, std::uint64_t serial) { return entry.serial < serial; });
+    if (at != list.end() && at->component == &component) at->component = nullptr;
+}
+
+void Engine::ForgetComponent(const Component& component) {
+    ForgetIn(pendingStart_, component);
+    ForgetIn(started_, component);
+    startedHasGaps_ = true;
+}
+
+void Engine::MarkAwoken(Component& component) {
+    component.Mark(Lifecycle::Awoken);
+    // A component older than the one RunStarts is at waits for the next pass, as it would in
+    // a walk over every component.
+    if (InsertByCreation(pendingStart_, component) <= startCursor_ && inStarts_) ++startCursor_;
+}
+
 void Engine::ActivateComponent(Component& component) {
     if (component.Is(Lifecycle::Destroying)) return;
     GameObject& object = component.GetGameObject();
     if (!object.ActiveInHierarchy()) return;
     if (!component.Is(Lifecycle::Awoken)) {
         if (constructionDepth_ > 0) return;  // woken when the construction ends
-        component.Mark(Lifecycle::Awoken);
+        MarkAwoken(component);
         component.Awake();
         if (component.Is(Lifecycle::Destroying) || !object.ActiveInHierarchy()) return;
     }
@@ -262,9 +291,9 @@ void Engine::DestroyObjectNow(GameObject& root) {
         slots.emplace(object, objects_.size());  // none yet
         for (auto& component : object->components_) doomedComponents.insert(component.get());
     }
-    for (auto* registry : {&components_, &pendingStart_})
-        for (Component*& component : *registry)
-            if (component && doomedComponents.contains(component)) component = nullptr;
+    for (Component*& component : components_)
+        if (component && doomedComponents.contains(component)) component = nullptr;
+    for (const Component* component : doomedComponents) ForgetComponent(*component);
     for (std::size_t i = 0; i < objects_.size(); ++i)
         if (auto slot = slots.find(objects_[i].get()); slot != slots.end()) slot->second = i;
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
@@ -276,7 +305,7 @@ void Engine::DestroyComponentNow(Component& component) {
     DeactivateComponent(component);
     if (component.Is(Lifecycle::Awoken)) component.OnDestroy();
     std::replace(components_.begin(), components_.end(), &component, static_cast<Component*>(nullptr));
-    std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
+    ForgetComponent(component);
     auto& owned = component.GetGameObject().components_;
     std::erase_if(owned, [&](const auto& candidate) { return candidate.get() == &component; });
     needsCompact_ = true;
@@ -315,16 +344,29 @@ void Engine::ForEachLiveComponent(Callback&& callback) {
         if (Component* component = components_[i]; component && component->IsLive()) callback(*component);
 }
 
+template <class Callback>
+void Engine::ForEachLiveStartedComponent(Callback&& callback) {
+    // Nothing starts during these passes; components destroyed in one leave a null slot.
+    for (std::size_t i = 0; i < started_.size(); ++i)
+        if (Component* component = started_[i].component; component && component->IsLive()) callback(*component);
+}
+
 void Engine::RunStarts() {
-    // In creation order; components added by a Start get theirs in the same pass, those not live
-    // yet (disabled, or on an inactive object) wait for a later one.
-    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
-        Component* component = pendingStart_[i];
+    // In creation order; components woken by a Start get theirs in the same pass when they are
+    // newer than it, those not live (disabled, or on an inactive object) wait for a later pass.
+    inStarts_ = true;
+    for (startCursor_ = 0; startCursor_ < pendingStart_.size(); ++startCursor_) {
+        Component* component = pendingStart_[startCursor_].component;
         if (!component || !component->IsLive() || !component->Mark(Lifecycle::Started)) continue;
-        pendingStart_[i] = nullptr;
+        pendingStart_[startCursor_].component = nullptr;
+        InsertByCreation(started_, *component);
         component->Start();
     }
-    std::erase(pendingStart_, nullptr);
+    inStarts_ = false;
+    startCursor_ = 0;
+    std::erase_if(pendingStart_, [](const Entry& entry) { return !entry.component; });
+    if (startedHasGaps_) std::erase_if(started_, [](const Entry& entry) { return !entry.component; });
+    startedHasGaps_ = false;
 }
 
 void Engine::RunFixedSteps() {
@@ -332,9 +374,7 @@ void Engine::RunFixedSteps() {
     while (clock_.fixedAccumulator >= TimeState::FIXED_STEP - 1e-9) {
         clock_.fixedAccumulator -= TimeState::FIXED_STEP;
         clock_.inFixedStep = true;
-        ForEachLiveComponent([](Component& component) {
-            if (component.Is(Lifecycle::Started)) component.FixedUpdate();
-        });
+        ForEachLiveStartedComponent([](Component& component) { component.FixedUpdate(); });
         physics_->Step(static_cast<float>(TimeState::FIXED_STEP));
         clock_.inFixedStep = false;
         RunStarts();
@@ -355,13 +395,9 @@ void Engine::RunFrame(double unscaledDelta) {
     RunStarts();
     RunFixedSteps();
     RunStarts();
-    ForEachLiveComponent([](Component& component) {
-        if (component.Is(Lifecycle::Started)) component.Update();
-    });
+    ForEachLiveStartedComponent([](Component& component) { component.Update(); });
     routines_->ResumeDue();
-    ForEachLiveComponent([](Component& component) {
-        if (component.Is(Lifecycle::Started)) component.LateUpdate();
-    });
+    ForEachLiveStartedComponent([](Component& component) { component.LateUpdate(); });
     rendering_->UpdateVisibility();
     FlushDestroys();
     inFrame_ = false;

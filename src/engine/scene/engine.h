@@ -143,6 +143,18 @@ private:
 
     template <class Callback>
     void ForEachLiveComponent(Callback&& callback);
+    template <class Callback>
+    void ForEachLiveStartedComponent(Callback&& callback);
+
+    // Components in creation order (by serial), kept for the passes that concern only some of them.
+    struct Entry {
+        std::uint64_t serial;
+        Component* component;  // nullptr once destroyed
+    };
+    static std::size_t InsertByCreation(std::vector<Entry>& list, Component& component);
+    static void ForgetIn(std::vector<Entry>& list, const Component& component);
+    void MarkAwoken(Component& component);
+    void ForgetComponent(const Component& component);
 
     TimeState clock_;
     std::mt19937 random_;
@@ -156,7 +168,14 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null slots until Compact
     std::vector<Component*> components_;                // creation order; null slots until Compact
     std::vector<Component*> pendingAwake_;
-    std::vector<Component*> pendingStart_;  // not started yet, creation order; null slots until RunStarts
+    std::uint64_t componentsAdded_ = 0;
+    // Woken but not started yet: only these can be due a Start (null slots until RunStarts).
+    std::vector<Entry> pendingStart_;
+    std::size_t startCursor_ = 0;  // where RunStarts is in pendingStart_
+    bool inStarts_ = false;
+    // Started: only these get FixedUpdate, Update and LateUpdate (null slots until RunStarts).
+    std::vector<Entry> started_;
+    bool startedHasGaps_ = false;
     int constructionDepth_ = 0;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
