@@ -97,7 +97,7 @@ bool HeadlessDriver::ReachesTheField(glm::vec2 point) const {
     return top && top->GetComponentInParent<UITouchHandler>() != nullptr;
 }
 
-std::optional<glm::vec2> HeadlessDriver::ObjectScreenPoint(const std::string& name) const {
+std::optional<glm::vec2> HeadlessDriver::ObjectScreenPoint(std::string_view name) const {
     engine::GameObject* object = session_.Engine().Find(name);
     if (!object) return std::nullopt;
     if (auto* rect = object->GetComponent<engine::RectTransform>()) return rect->ScreenRect().Center();

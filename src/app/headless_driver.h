@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game_session.h"
@@ -41,7 +42,7 @@ public:
     // another point along its body.
     std::optional<glm::vec2> CarScreenPoint(int index) const;
     // The screen point of a named active scene object or UI element.
-    std::optional<glm::vec2> ObjectScreenPoint(const std::string& name) const;
+    std::optional<glm::vec2> ObjectScreenPoint(std::string_view name) const;
 
     // A flag a signal handler sets (SIGINT, SIGTERM): once set, no further frame runs and every
     // command ends, so the run closes as a quit does.

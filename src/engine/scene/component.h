@@ -70,11 +70,12 @@ private:
     // started component is disabled and enabled again; one destroyed before it woke gets no
     // OnDestroy), so a new stage is one more flag here.
     enum class Lifecycle : std::uint8_t {
-        Enabled = 1 << 0,     // its own enabled flag
-        Awoken = 1 << 1,      // Awake ran
-        EnableSent = 1 << 2,  // OnEnable ran and OnDisable has not since
-        Started = 1 << 3,     // Start ran
-        Destroying = 1 << 4,  // destroyed: out of the frame at once, gone when the frame ends
+        Enabled = 1 << 0,      // its own enabled flag
+        Awoken = 1 << 1,       // Awake ran
+        EnableSent = 1 << 2,   // OnEnable ran and OnDisable has not since
+        Started = 1 << 3,      // Start ran
+        Destroying = 1 << 4,   // destroyed: out of the frame at once, gone when the frame ends
+        StartQueued = 1 << 5,  // on the engine's list of components that may be due a Start
     };
     bool Is(Lifecycle stage) const { return (lifecycle_ & static_cast<std::uint8_t>(stage)) != 0; }
     // Sets or clears the flag; true when that changed it.

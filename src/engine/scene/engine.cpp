@@ -140,7 +140,7 @@ void Engine::EndConstruction() {
         Component* component = ref.Get();
         if (!component || component->Is(Lifecycle::Destroying) || component->Is(Lifecycle::Awoken)) continue;
         if (!component->GetGameObject().ActiveInHierarchy()) continue;
-        MarkAwoken(*component);
+        component->Mark(Lifecycle::Awoken);
         component->Awake();
     }
     --constructionDepth_;
@@ -162,9 +162,11 @@ std::size_t Engine::InsertByCreation(std::vector<Entry>& list, Component& compon
 }
 
 void Engine::ForgetIn(std::vector<Entry>& list, const Component& component) {
+    // A slot RunStarts has just emptied may sit before the component's own.
     auto at = std::lower_bound(list.begin(), list.end(), component.serial_,
                                [](const Entry& entry, std::uint64_t serial) { return entry.serial < serial; });
-    if (at != list.end() && at->component == &component) at->component = nullptr;
+    for (; at != list.end() && at->serial == component.serial_; ++at)
+        if (at->component == &component) at->component = nullptr;
 }
 
 void Engine::ForgetComponent(const Component& component) {
@@ -173,8 +175,8 @@ void Engine::ForgetComponent(const Component& component) {
     startedHasGaps_ = true;
 }
 
-void Engine::MarkAwoken(Component& component) {
-    component.Mark(Lifecycle::Awoken);
+void Engine::QueueStart(Component& component) {
+    if (component.Is(Lifecycle::Started) || !component.Mark(Lifecycle::StartQueued)) return;
     // A component older than the one RunStarts is at waits for the next pass, as it would in
     // a walk over every component.
     if (InsertByCreation(pendingStart_, component) <= startCursor_ && inStarts_) ++startCursor_;
@@ -186,11 +188,13 @@ void Engine::ActivateComponent(Component& component) {
     if (!object.ActiveInHierarchy()) return;
     if (!component.Is(Lifecycle::Awoken)) {
         if (constructionDepth_ > 0) return;  // woken when the construction ends
-        MarkAwoken(component);
+        component.Mark(Lifecycle::Awoken);
         component.Awake();
         if (component.Is(Lifecycle::Destroying) || !object.ActiveInHierarchy()) return;
     }
-    if (component.Is(Lifecycle::Enabled) && component.Mark(Lifecycle::EnableSent)) component.OnEnable();
+    if (!component.Is(Lifecycle::Enabled)) return;
+    QueueStart(component);
+    if (component.Mark(Lifecycle::EnableSent)) component.OnEnable();
 }
 
 void Engine::DeactivateComponent(Component& component) {
@@ -201,6 +205,7 @@ void Engine::DeactivateComponent(Component& component) {
 void Engine::SetComponentEnabled(Component& component, bool enabled) {
     if (!component.Mark(Lifecycle::Enabled, enabled)) return;
     if (!component.Is(Lifecycle::Awoken) || !component.GetGameObject().ActiveInHierarchy()) return;
+    if (enabled) QueueStart(component);
     if (!component.Mark(Lifecycle::EnableSent, enabled)) return;
     if (enabled) component.OnEnable();
     else component.OnDisable();
@@ -357,8 +362,10 @@ void Engine::RunStarts() {
     inStarts_ = true;
     for (startCursor_ = 0; startCursor_ < pendingStart_.size(); ++startCursor_) {
         Component* component = pendingStart_[startCursor_].component;
-        if (!component || !component->IsLive() || !component->Mark(Lifecycle::Started)) continue;
+        if (!component) continue;
         pendingStart_[startCursor_].component = nullptr;
+        component->Mark(Lifecycle::StartQueued, false);
+        if (!component->IsLive() || !component->Mark(Lifecycle::Started)) continue;
         InsertByCreation(started_, *component);
         component->Start();
     }

@@ -153,7 +153,8 @@ private:
     };
     static std::size_t InsertByCreation(std::vector<Entry>& list, Component& component);
     static void ForgetIn(std::vector<Entry>& list, const Component& component);
-    void MarkAwoken(Component& component);
+    // Puts a component that may have become live on the list RunStarts looks at.
+    void QueueStart(Component& component);
     void ForgetComponent(const Component& component);
 
     TimeState clock_;
@@ -169,7 +170,9 @@ private:
     std::vector<Component*> components_;                // creation order; null slots until Compact
     std::vector<Component*> pendingAwake_;
     std::uint64_t componentsAdded_ = 0;
-    // Woken but not started yet: only these can be due a Start (null slots until RunStarts).
+    // Not started, and may have become live since the last RunStarts: only these can be due a
+    // Start (null slots until RunStarts). A component not live when RunStarts looks leaves the
+    // list; whatever makes it live later (waking, enabling, activation) puts it back.
     std::vector<Entry> pendingStart_;
     std::size_t startCursor_ = 0;  // where RunStarts is in pendingStart_
     bool inStarts_ = false;

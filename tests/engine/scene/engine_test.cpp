@@ -227,6 +227,10 @@ TEST_F(EngineTest, StartsRunInCreationOrderWhateverOrderTheComponentsBecameLive)
     sleeper->AddComponent<Recorder>("sleeper");
     GameObject::Create("first")->AddComponent<Recorder>("first");
     Destroy(GameObject::Create("gone")->AddComponent<Recorder>("gone"));
+    // Woken, then put away before its first frame, as a pool does.
+    GameObject* pooled = GameObject::Create("pooled");
+    pooled->AddComponent<Recorder>("pooled");
+    pooled->SetActive(false);
     engine.RunFrame();
     auto starts = [] {
         std::vector<std::string> found;
@@ -238,10 +242,12 @@ TEST_F(EngineTest, StartsRunInCreationOrderWhateverOrderTheComponentsBecameLive)
     EXPECT_EQ(starts(), (std::vector<std::string>{"first.Start"}));
 
     GameObject::Create("spawner")->AddComponent<StartSpawner>("spawner");
+    pooled->SetActive(true);
     sleeper->SetActive(true);
     waiting->SetEnabled(true);
     engine.RunFrame();
-    EXPECT_EQ(starts(), (std::vector<std::string>{"waiting.Start", "sleeper.Start", "spawner.Start", "spawned.Start"}));
+    EXPECT_EQ(starts(), (std::vector<std::string>{"waiting.Start", "sleeper.Start", "pooled.Start", "spawner.Start",
+                                                  "spawned.Start"}));
     engine.RunFrames(2);
     EXPECT_TRUE(starts().empty());
 }
