@@ -1,5 +1,6 @@
 #pragma once
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -64,6 +65,9 @@ private:
     bool ReachesTheField(glm::vec2 point) const;
 
     void Touch(FingerAction action, glm::vec2 point);
+    // Engine::Find, remembered per name while nothing that could change its answer happens (the
+    // bot asks for the same few ad and consent buttons every frame).
+    engine::GameObject* FindObject(std::string_view name) const;
 
     GameSession& session_;
     FrameRunner frameRunner_;
@@ -73,4 +77,10 @@ private:
     const volatile std::sig_atomic_t* stopFlag_ = nullptr;
     long long frameBudget_;  // -1: none
     long long framesRun_ = 0;
+    struct Found {
+        std::string name;
+        std::uint64_t hierarchyChanges;
+        engine::GameObject* object;
+    };
+    mutable std::vector<Found> found_;
 };

@@ -107,8 +107,9 @@ private:
     }
 
     GameObject* gameObject_ = nullptr;
-    int typeIndex_ = 0;         // detail::ComponentTypeIndex of the type it was made as
-    std::uint64_t serial_ = 0;  // the engine's count of components when it was added: creation order
+    int typeIndex_ = 0;                // detail::ComponentTypeIndex of the type it was made as
+    std::uint8_t frameCallbacks_ = 0;  // detail::FrameCallback flags
+    std::uint64_t serial_ = 0;         // the engine's count of components when it was added: creation order
     std::uint8_t lifecycle_ = static_cast<std::uint8_t>(Lifecycle::Enabled);
 };
 

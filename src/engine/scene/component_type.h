@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace engine::detail {
 
@@ -10,5 +11,8 @@ int ComponentTypeIndex() {
     static const int index = NextComponentTypeIndex();
     return index;
 }
+
+// The per-frame callbacks a component type has a body of its own for; the frame calls only those.
+enum FrameCallback : std::uint8_t { FIXED_UPDATE = 1 << 0, UPDATE = 1 << 1, LATE_UPDATE = 1 << 2 };
 
 }  // namespace engine::detail

@@ -51,7 +51,9 @@ Engine::~Engine() {
     objects_.clear();
     components_.clear();
     pendingStart_.clear();
-    started_.clear();
+    fixedUpdaters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     routines_->Clear();
     rendering_.reset();
     audio_.reset();
@@ -79,7 +81,10 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
     return raw;
 }
 
-void Engine::Register(std::unique_ptr<GameObject> object) { objects_.push_back(std::move(object)); }
+void Engine::Register(std::unique_ptr<GameObject> object) {
+    objects_.push_back(std::move(object));
+    ++hierarchyChanges_;
+}
 
 GameObject* Engine::Instantiate(const Template& recipe, Transform* parent) {
     ConstructionScope scope(*this);
@@ -171,8 +176,8 @@ void Engine::ForgetIn(std::vector<Entry>& list, const Component& component) {
 
 void Engine::ForgetComponent(const Component& component) {
     ForgetIn(pendingStart_, component);
-    ForgetIn(started_, component);
-    startedHasGaps_ = true;
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) ForgetIn(*list, component);
+    updatersHaveGaps_ = true;
 }
 
 void Engine::QueueStart(Component& component) {
@@ -216,6 +221,7 @@ void Engine::RefreshActivation(GameObject& object) {
     bool active = object.activeSelf_ && (!parent || parent->GetGameObject().activeInHierarchy_);
     if (active == object.activeInHierarchy_) return;
     object.activeInHierarchy_ = active;
+    ++hierarchyChanges_;
     Ref<GameObject> alive(&object);
     for (std::size_t i = 0; i < object.components_.size() && alive; ++i) {
         Component& component = *object.components_[i];
@@ -237,6 +243,7 @@ void Engine::Destroy(GameObject& object) {
         GameObject* next = pending.back();
         pending.pop_back();
         next->destroying_ = true;
+        ++hierarchyChanges_;
         for (auto& component : next->components_) routines_->StopAll(*component);
         for (Transform* child : next->GetTransform().Children()) pending.push_back(&child->GetGameObject());
     }
@@ -276,6 +283,7 @@ void Engine::DestroyObjectNow(GameObject& root) {
         pending.pop_back();
         subtree.push_back(object);
         object->destroying_ = true;
+        ++hierarchyChanges_;
         const auto& children = object->GetTransform().Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(&(*it)->GetGameObject());
     }
@@ -350,10 +358,10 @@ void Engine::ForEachLiveComponent(Callback&& callback) {
 }
 
 template <class Callback>
-void Engine::ForEachLiveStartedComponent(Callback&& callback) {
+void Engine::ForEachLiveIn(const std::vector<Entry>& list, Callback&& callback) {
     // Nothing starts during these passes; components destroyed in one leave a null slot.
-    for (std::size_t i = 0; i < started_.size(); ++i)
-        if (Component* component = started_[i].component; component && component->IsLive()) callback(*component);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (Component* component = list[i].component; component && component->IsLive()) callback(*component);
 }
 
 void Engine::RunStarts() {
@@ -366,14 +374,18 @@ void Engine::RunStarts() {
         pendingStart_[startCursor_].component = nullptr;
         component->Mark(Lifecycle::StartQueued, false);
         if (!component->IsLive() || !component->Mark(Lifecycle::Started)) continue;
-        InsertByCreation(started_, *component);
+        if (component->frameCallbacks_ & detail::FIXED_UPDATE) InsertByCreation(fixedUpdaters_, *component);
+        if (component->frameCallbacks_ & detail::UPDATE) InsertByCreation(updaters_, *component);
+        if (component->frameCallbacks_ & detail::LATE_UPDATE) InsertByCreation(lateUpdaters_, *component);
         component->Start();
     }
     inStarts_ = false;
     startCursor_ = 0;
     std::erase_if(pendingStart_, [](const Entry& entry) { return !entry.component; });
-    if (startedHasGaps_) std::erase_if(started_, [](const Entry& entry) { return !entry.component; });
-    startedHasGaps_ = false;
+    if (updatersHaveGaps_)
+        for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+            std::erase_if(*list, [](const Entry& entry) { return !entry.component; });
+    updatersHaveGaps_ = false;
 }
 
 void Engine::RunFixedSteps() {
@@ -381,7 +393,7 @@ void Engine::RunFixedSteps() {
     while (clock_.fixedAccumulator >= TimeState::FIXED_STEP - 1e-9) {
         clock_.fixedAccumulator -= TimeState::FIXED_STEP;
         clock_.inFixedStep = true;
-        ForEachLiveStartedComponent([](Component& component) { component.FixedUpdate(); });
+        ForEachLiveIn(fixedUpdaters_, [](Component& component) { component.FixedUpdate(); });
         physics_->Step(static_cast<float>(TimeState::FIXED_STEP));
         clock_.inFixedStep = false;
         RunStarts();
@@ -402,9 +414,9 @@ void Engine::RunFrame(double unscaledDelta) {
     RunStarts();
     RunFixedSteps();
     RunStarts();
-    ForEachLiveStartedComponent([](Component& component) { component.Update(); });
+    ForEachLiveIn(updaters_, [](Component& component) { component.Update(); });
     routines_->ResumeDue();
-    ForEachLiveStartedComponent([](Component& component) { component.LateUpdate(); });
+    ForEachLiveIn(lateUpdaters_, [](Component& component) { component.LateUpdate(); });
     rendering_->UpdateVisibility();
     FlushDestroys();
     inFrame_ = false;

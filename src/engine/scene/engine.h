@@ -72,6 +72,9 @@ public:
     std::vector<GameObject*> RootObjects() const;
     // An active object of that name, or nullptr.
     GameObject* Find(std::string_view name) const;
+    // Counts the changes that can alter what Find answers (objects made, renamed, switched on or
+    // off, destroyed): while it stands still, so does every answer.
+    std::uint64_t HierarchyChanges() const { return hierarchyChanges_; }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& object : objects_)
@@ -143,8 +146,6 @@ private:
 
     template <class Callback>
     void ForEachLiveComponent(Callback&& callback);
-    template <class Callback>
-    void ForEachLiveStartedComponent(Callback&& callback);
 
     // Components in creation order (by serial), kept for the passes that concern only some of them.
     struct Entry {
@@ -153,6 +154,9 @@ private:
     };
     static std::size_t InsertByCreation(std::vector<Entry>& list, Component& component);
     static void ForgetIn(std::vector<Entry>& list, const Component& component);
+    // Calls `callback` for each live component of a per-frame list, in creation order.
+    template <class Callback>
+    static void ForEachLiveIn(const std::vector<Entry>& list, Callback&& callback);
     // Puts a component that may have become live on the list RunStarts looks at.
     void QueueStart(Component& component);
     void ForgetComponent(const Component& component);
@@ -170,15 +174,19 @@ private:
     std::vector<Component*> components_;                // creation order; null slots until Compact
     std::vector<Component*> pendingAwake_;
     std::uint64_t componentsAdded_ = 0;
+    std::uint64_t hierarchyChanges_ = 0;
     // Not started, and may have become live since the last RunStarts: only these can be due a
     // Start (null slots until RunStarts). A component not live when RunStarts looks leaves the
     // list; whatever makes it live later (waking, enabling, activation) puts it back.
     std::vector<Entry> pendingStart_;
     std::size_t startCursor_ = 0;  // where RunStarts is in pendingStart_
     bool inStarts_ = false;
-    // Started: only these get FixedUpdate, Update and LateUpdate (null slots until RunStarts).
-    std::vector<Entry> started_;
-    bool startedHasGaps_ = false;
+    // Started, and with a FixedUpdate / Update / LateUpdate of their own: the only ones the frame
+    // calls (null slots until RunStarts).
+    std::vector<Entry> fixedUpdaters_;
+    std::vector<Entry> updaters_;
+    std::vector<Entry> lateUpdaters_;
+    bool updatersHaveGaps_ = false;
     int constructionDepth_ = 0;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,36 @@ TEST_F(EngineTest, SceneLoadRequestedInsideAFrameHappensAtItsEnd) {
     EXPECT_EQ(engine.Find("loader"), nullptr);
 }
 
+TEST_F(EngineTest, HierarchyChangesCountWhateverCanChangeWhatFindAnswers) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", &parent->GetTransform());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"an object is made", [] { GameObject::Create("new"); }, true},
+        {"an object is renamed", [&] { child->SetName("renamed"); }, true},
+        {"a parent is switched off", [&] { parent->SetActive(false); }, true},
+        {"a parent is switched on", [&] { parent->SetActive(true); }, true},
+        {"an object moves",
+         [&] {
+             child->GetTransform().SetPosition({1, 2, 3});
+         },
+         false},
+        {"a component is added", [&] { child->AddComponent<Recorder>(); }, false},
+        {"a frame runs", [&] { engine.RunFrame(); }, false},
+        {"an object is destroyed", [&] { Destroy(child); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = engine.HierarchyChanges();
+        c.change();
+        EXPECT_EQ(engine.HierarchyChanges() != before, c.counts);
+    }
+}
+
 TEST_F(EngineTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
     GameObject* object = GameObject::Create("a");
     object->AddComponent<Recorder>();
@@ -250,6 +281,29 @@ TEST_F(EngineTest, StartsRunInCreationOrderWhateverOrderTheComponentsBecameLive)
                                                   "spawned.Start"}));
     engine.RunFrames(2);
     EXPECT_TRUE(starts().empty());
+}
+
+TEST_F(EngineTest, EveryOwnOrInheritedFrameCallbackRunsInCreationOrder) {
+    // However a type comes by its callbacks, the frame calls them.
+    struct Inherits : Recorder {
+        Inherits() : Recorder("inherits") {}
+    };
+    struct Public : Component {
+        void Update() override { calls.push_back("public.Update"); }
+        void LateUpdate() override { calls.push_back("public.LateUpdate"); }
+    };
+    struct Quiet : Component {};
+    GameObject* object = GameObject::Create("a");
+    object->AddComponent<Quiet>();
+    object->AddComponent<Public>();
+    object->AddComponent<Inherits>();
+    object->AddComponent<Recorder>("own");
+    engine.RunFrame();
+    calls.clear();
+    engine.RunFrame();
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"inherits.FixedUpdate", "own.FixedUpdate", "public.Update", "inherits.Update",
+                                        "own.Update", "public.LateUpdate", "inherits.LateUpdate", "own.LateUpdate"}));
 }
 
 TEST_F(EngineTest, LookUpsByTypeFindDerivedTypesAndInterfaces) {
