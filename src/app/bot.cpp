@@ -130,7 +130,8 @@ bool Bot::SwipeNextCar() {
         solvedLevel_ = level;
         planned_ = false;
     }
-    const Lot::State now = LotView::Observe(*lot_, *level);
+    Lot::State& now = observed_;
+    LotView::Observe(*lot_, *level, now);
     if (Lot::CarsLeft(now) == 0) return driver_.Frames(1);  // every car is on its way out
     if (next_ >= plan_.size() || now != expected_) {
         // The first look at this lot, or it does not stand as planned: plan from what is there.

@@ -51,6 +51,7 @@ private:
     std::vector<::Swipe> plan_;
     std::size_t next_ = 0;
     Lot::State expected_;              // how the lot should stand before plan_[next_]
+    Lot::State observed_;              // how it stands now
     std::map<int, bool> barrierShut_;  // barrier -> its arm blocked when last looked at
     bool planned_ = false;             // a plan has been made for solvedLevel_
     int replans_ = 0;

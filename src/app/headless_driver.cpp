@@ -1,5 +1,6 @@
 #include "app/headless_driver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/state_dump.h"
@@ -97,8 +98,22 @@ bool HeadlessDriver::ReachesTheField(glm::vec2 point) const {
     return top && top->GetComponentInParent<UITouchHandler>() != nullptr;
 }
 
-std::optional<glm::vec2> HeadlessDriver::ObjectScreenPoint(const std::string& name) const {
-    engine::GameObject* object = session_.Engine().Find(name);
+engine::GameObject* HeadlessDriver::FindObject(std::string_view name) const {
+    const engine::Engine& scene = session_.Engine();
+    auto known = std::find_if(found_.begin(), found_.end(), [&](const Found& entry) { return entry.name == name; });
+    if (known == found_.end()) {
+        found_.push_back(Found{std::string(name), scene.HierarchyChanges(), scene.Find(name)});
+        return found_.back().object;
+    }
+    if (known->hierarchyChanges != scene.HierarchyChanges()) {
+        known->object = scene.Find(name);
+        known->hierarchyChanges = scene.HierarchyChanges();
+    }
+    return known->object;
+}
+
+std::optional<glm::vec2> HeadlessDriver::ObjectScreenPoint(std::string_view name) const {
+    engine::GameObject* object = FindObject(name);
     if (!object) return std::nullopt;
     if (auto* rect = object->GetComponent<engine::RectTransform>()) return rect->ScreenRect().Center();
     engine::Camera* camera = engine::Camera::Main();

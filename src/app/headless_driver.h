@@ -1,9 +1,11 @@
 #pragma once
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game_session.h"
@@ -41,7 +43,7 @@ public:
     // another point along its body.
     std::optional<glm::vec2> CarScreenPoint(int index) const;
     // The screen point of a named active scene object or UI element.
-    std::optional<glm::vec2> ObjectScreenPoint(const std::string& name) const;
+    std::optional<glm::vec2> ObjectScreenPoint(std::string_view name) const;
 
     // A flag a signal handler sets (SIGINT, SIGTERM): once set, no further frame runs and every
     // command ends, so the run closes as a quit does.
@@ -63,6 +65,9 @@ private:
     bool ReachesTheField(glm::vec2 point) const;
 
     void Touch(FingerAction action, glm::vec2 point);
+    // Engine::Find, remembered per name while nothing that could change its answer happens (the
+    // bot asks for the same few ad and consent buttons every frame).
+    engine::GameObject* FindObject(std::string_view name) const;
 
     GameSession& session_;
     FrameRunner frameRunner_;
@@ -72,4 +77,10 @@ private:
     const volatile std::sig_atomic_t* stopFlag_ = nullptr;
     long long frameBudget_;  // -1: none
     long long framesRun_ = 0;
+    struct Found {
+        std::string name;
+        std::uint64_t hierarchyChanges;
+        engine::GameObject* object;
+    };
+    mutable std::vector<Found> found_;
 };

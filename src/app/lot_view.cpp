@@ -10,8 +10,8 @@
 #include "level/movable_object.h"
 #include "level/placement.h"
 
-Lot::State LotView::Observe(const Lot& lot, const Velnora::Level& level) {
-    Lot::State state = lot.Start();
+void LotView::Observe(const Lot& lot, const Velnora::Level& level, Lot::State& state) {
+    state.assign(static_cast<std::size_t>(lot.CarsCount()), 0);
     const auto& cars = level.MovableObjects();
     for (int i = 0; i < lot.CarsCount(); ++i) {
         const MovableController* car = Car(level, i);
@@ -28,7 +28,6 @@ Lot::State LotView::Observe(const Lot& lot, const Velnora::Level& level) {
         const glm::ivec2 step = lot.GetCar(i).step;
         state[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(moved.x * step.x + moved.y * step.y);
     }
-    return state;
 }
 
 MovableController* LotView::Car(const Velnora::Level& level, int car) {

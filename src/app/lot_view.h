@@ -12,8 +12,9 @@ class ObstacleController;
 class LotView {
 public:
     // Where each car of `level` (the level on the field; `lot` built from it) stands now, snapped to
-    // the grid along its axis; GONE once it is on its way out or has left.
-    static Lot::State Observe(const Lot& lot, const Velnora::Level& level);
+    // the grid along its axis; GONE once it is on its way out or has left. Written into `state`
+    // (the bot looks every frame, so it keeps one).
+    static void Observe(const Lot& lot, const Velnora::Level& level, Lot::State& state);
     // The car on the field for the level's car `car`; nullptr once it has left.
     static MovableController* Car(const Velnora::Level& level, int car);
     // The obstacle on the field for the level's obstacle `obstacle`; nullptr when there is none.

@@ -170,7 +170,8 @@ protected:
             Swipe(*car, swipe.forwards ? axis : -axis);
             lot.Apply(expected, swipe);
             for (int frame = 0; frame < 240 && LotView::Busy(); ++frame) engine.RunFrame();
-            const Lot::State now = LotView::Observe(lot, level);
+            Lot::State now;
+            LotView::Observe(lot, level, now);
             if (now != expected) {
                 ADD_FAILURE() << "car " << swipe.car << " (move " << k << ")"
                               << (swipe.forwards ? " forwards" : " backwards")

@@ -22,6 +22,7 @@ void MeshRenderer::OnEnable() { GetGameObject().Owner().Rendering().Add(*this); 
 
 void MeshRenderer::OnDisable() {
     visible_ = false;
+    seenWith_ = {};
     GetGameObject().Owner().Rendering().Remove(*this);
 }
 

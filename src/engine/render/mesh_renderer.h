@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/base/bounds.h"
@@ -43,6 +44,13 @@ private:
     std::shared_ptr<Material> material_;
     MaterialPropertyBlock propertyBlock_;
     bool visible_ = false;
+    // What visible_ was last worked out from: it holds while the mesh, its bounds, the placement
+    // and the cameras stay as they were.
+    struct SeenWith {
+        const Mesh* mesh = nullptr;  // nullptr: not worked out since the renderer was enabled
+        Bounds bounds;
+        std::uint64_t worldChanges = 0;
+    } seenWith_;
 };
 
 }  // namespace engine

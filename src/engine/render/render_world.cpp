@@ -1,6 +1,7 @@
 #include "engine/render/render_world.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -62,13 +63,26 @@ void RenderWorld::UpdateVisibility() {
 
     for (ParticleSystem* system : particles_) system->Advance(deltaTime);
 
+    std::swap(viewProjections_, lastViewProjections_);
     viewProjections_.clear();
     for (const Camera* camera : cameras_) viewProjections_.push_back(camera->ProjectionMatrix() * camera->ViewMatrix());
+    const bool camerasMoved = viewProjections_ != lastViewProjections_;
     for (MeshRenderer* renderer : renderers_) {
         const auto& mesh = renderer->SharedMesh();
+        if (!mesh) {
+            renderer->visible_ = false;
+            renderer->seenWith_ = {};
+            continue;
+        }
+        const Transform& transform = renderer->GetTransform();
+        // Most of the lot stands still from frame to frame: keep the answer it had.
+        MeshRenderer::SeenWith& seen = renderer->seenWith_;
+        if (!camerasMoved && seen.mesh == mesh.get() && seen.bounds == mesh->bounds &&
+            seen.worldChanges == transform.WorldChanges())
+            continue;
+        const glm::mat4 toWorld = transform.LocalToWorldMatrix();
+        seen = {mesh.get(), mesh->bounds, transform.WorldChanges()};
         renderer->visible_ = false;
-        if (!mesh) continue;
-        glm::mat4 toWorld = renderer->GetTransform().LocalToWorldMatrix();
         for (const glm::mat4& viewProjection : viewProjections_)
             if (BoxInFrustum(viewProjection, toWorld, mesh->bounds.center, mesh->bounds.extents)) {
                 renderer->visible_ = true;

@@ -56,6 +56,7 @@ private:
     std::vector<Animator*> animators_;
     std::vector<Ref<Animator>> animatorPass_;  // animators may switch objects on and off
     std::vector<glm::mat4> viewProjections_;
+    std::vector<glm::mat4> lastViewProjections_;  // the previous pass's, to tell whether a camera moved
 };
 
 }  // namespace engine

@@ -5,6 +5,11 @@
 
 namespace engine {
 
+int detail::NextComponentTypeIndex() {
+    static int count = 0;
+    return count++;
+}
+
 Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
 
 const std::string& Component::Name() const { return gameObject_->Name(); }

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
+#include <vector>
 
 #include "engine/base/object.h"
+#include "engine/scene/component_type.h"
 #include "engine/scene/routine.h"
 
 namespace engine {
@@ -67,11 +70,12 @@ private:
     // started component is disabled and enabled again; one destroyed before it woke gets no
     // OnDestroy), so a new stage is one more flag here.
     enum class Lifecycle : std::uint8_t {
-        Enabled = 1 << 0,     // its own enabled flag
-        Awoken = 1 << 1,      // Awake ran
-        EnableSent = 1 << 2,  // OnEnable ran and OnDisable has not since
-        Started = 1 << 3,     // Start ran
-        Destroying = 1 << 4,  // destroyed: out of the frame at once, gone when the frame ends
+        Enabled = 1 << 0,      // its own enabled flag
+        Awoken = 1 << 1,       // Awake ran
+        EnableSent = 1 << 2,   // OnEnable ran and OnDisable has not since
+        Started = 1 << 3,      // Start ran
+        Destroying = 1 << 4,   // destroyed: out of the frame at once, gone when the frame ends
+        StartQueued = 1 << 5,  // on the engine's list of components that may be due a Start
     };
     bool Is(Lifecycle stage) const { return (lifecycle_ & static_cast<std::uint8_t>(stage)) != 0; }
     // Sets or clears the flag; true when that changed it.
@@ -83,7 +87,29 @@ private:
     // Takes part in the frame: awake, enabled, not destroyed, on an active object that stays.
     bool IsLive() const;
 
+    // This component as a T (its own type or one it derives from), or nullptr. Whether a type is
+    // a T is asked of the language once per pair of types and remembered, so look-ups by type
+    // (many per frame) cost an array read.
+    template <class T>
+    T* As() {
+        if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+            return this;
+        } else {
+            enum : std::uint8_t { UNKNOWN, NOT_A, IS_A };
+            static std::vector<std::uint8_t> answers;  // by the type index of the component's own type
+            const auto own = static_cast<std::size_t>(typeIndex_);
+            if (own >= answers.size()) answers.resize(own + 1, UNKNOWN);
+            if (answers[own] == UNKNOWN) answers[own] = dynamic_cast<T*>(this) ? IS_A : NOT_A;
+            if (answers[own] == NOT_A) return nullptr;
+            if constexpr (requires(Component * base) { static_cast<T*>(base); }) return static_cast<T*>(this);
+            else return dynamic_cast<T*>(this);  // an interface beside Component
+        }
+    }
+
     GameObject* gameObject_ = nullptr;
+    int typeIndex_ = 0;                // detail::ComponentTypeIndex of the type it was made as
+    std::uint8_t frameCallbacks_ = 0;  // detail::FrameCallback flags
+    std::uint64_t serial_ = 0;         // the engine's count of components when it was added: creation order
     std::uint8_t lifecycle_ = static_cast<std::uint8_t>(Lifecycle::Enabled);
 };
 

@@ -50,6 +50,10 @@ Engine::~Engine() {
             DestroyObjectNow(*object);
     objects_.clear();
     components_.clear();
+    pendingStart_.clear();
+    fixedUpdaters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     routines_->Clear();
     rendering_.reset();
     audio_.reset();
@@ -77,7 +81,10 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
     return raw;
 }
 
-void Engine::Register(std::unique_ptr<GameObject> object) { objects_.push_back(std::move(object)); }
+void Engine::Register(std::unique_ptr<GameObject> object) {
+    objects_.push_back(std::move(object));
+    ++hierarchyChanges_;
+}
 
 GameObject* Engine::Instantiate(const Template& recipe, Transform* parent) {
     ConstructionScope scope(*this);
@@ -117,6 +124,7 @@ Engine::ConstructionScope::~ConstructionScope() {
 
 void Engine::RegisterComponent(Component& component) {
     ++structureVersion_;
+    component.serial_ = componentsAdded_++;
     components_.push_back(&component);
     if (constructionDepth_ > 0) {
         pendingAwake_.push_back(&component);
@@ -150,6 +158,36 @@ void Engine::EndConstruction() {
     if (!pendingAwake_.empty()) EndConstruction();
 }
 
+std::size_t Engine::InsertByCreation(std::vector<Entry>& list, Component& component) {
+    // Nearly always the newest, so nearly always at the end.
+    auto at = std::upper_bound(list.begin(), list.end(), component.serial_,
+                               [](std::uint64_t serial, const Entry& entry) { return serial < entry.serial; });
+    const auto index = static_cast<std::size_t>(at - list.begin());
+    list.insert(at, Entry{component.serial_, &component});
+    return index;
+}
+
+void Engine::ForgetIn(std::vector<Entry>& list, const Component& component) {
+    // A slot RunStarts has just emptied may sit before the component's own.
+    auto at = std::lower_bound(list.begin(), list.end(), component.serial_,
+                               [](const Entry& entry, std::uint64_t serial) { return entry.serial < serial; });
+    for (; at != list.end() && at->serial == component.serial_; ++at)
+        if (at->component == &component) at->component = nullptr;
+}
+
+void Engine::ForgetComponent(const Component& component) {
+    ForgetIn(pendingStart_, component);
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) ForgetIn(*list, component);
+    updatersHaveGaps_ = true;
+}
+
+void Engine::QueueStart(Component& component) {
+    if (component.Is(Lifecycle::Started) || !component.Mark(Lifecycle::StartQueued)) return;
+    // A component older than the one RunStarts is at waits for the next pass, as it would in
+    // a walk over every component.
+    if (InsertByCreation(pendingStart_, component) <= startCursor_ && inStarts_) ++startCursor_;
+}
+
 void Engine::ActivateComponent(Component& component) {
     if (component.Is(Lifecycle::Destroying)) return;
     GameObject& object = component.GetGameObject();
@@ -160,7 +198,9 @@ void Engine::ActivateComponent(Component& component) {
         component.Awake();
         if (component.Is(Lifecycle::Destroying) || !object.ActiveInHierarchy()) return;
     }
-    if (component.Is(Lifecycle::Enabled) && component.Mark(Lifecycle::EnableSent)) component.OnEnable();
+    if (!component.Is(Lifecycle::Enabled)) return;
+    QueueStart(component);
+    if (component.Mark(Lifecycle::EnableSent)) component.OnEnable();
 }
 
 void Engine::DeactivateComponent(Component& component) {
@@ -171,6 +211,7 @@ void Engine::DeactivateComponent(Component& component) {
 void Engine::SetComponentEnabled(Component& component, bool enabled) {
     if (!component.Mark(Lifecycle::Enabled, enabled)) return;
     if (!component.Is(Lifecycle::Awoken) || !component.GetGameObject().ActiveInHierarchy()) return;
+    if (enabled) QueueStart(component);
     if (!component.Mark(Lifecycle::EnableSent, enabled)) return;
     if (enabled) component.OnEnable();
     else component.OnDisable();
@@ -181,6 +222,7 @@ void Engine::RefreshActivation(GameObject& object) {
     bool active = object.activeSelf_ && (!parent || parent->GetGameObject().activeInHierarchy_);
     if (active == object.activeInHierarchy_) return;
     object.activeInHierarchy_ = active;
+    ++hierarchyChanges_;
     Ref<GameObject> alive(&object);
     for (std::size_t i = 0; i < object.components_.size() && alive; ++i) {
         Component& component = *object.components_[i];
@@ -203,6 +245,7 @@ void Engine::Destroy(GameObject& object) {
         GameObject* next = pending.back();
         pending.pop_back();
         next->destroying_ = true;
+        ++hierarchyChanges_;
         for (auto& component : next->components_) routines_->StopAll(*component);
         for (Transform* child : next->GetTransform().Children()) pending.push_back(&child->GetGameObject());
     }
@@ -244,6 +287,7 @@ void Engine::DestroyObjectNow(GameObject& root) {
         pending.pop_back();
         subtree.push_back(object);
         object->destroying_ = true;
+        ++hierarchyChanges_;
         const auto& children = object->GetTransform().Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(&(*it)->GetGameObject());
     }
@@ -266,6 +310,7 @@ void Engine::DestroyObjectNow(GameObject& root) {
     }
     for (Component*& component : components_)
         if (component && doomedComponents.contains(component)) component = nullptr;
+    for (const Component* component : doomedComponents) ForgetComponent(*component);
     for (std::size_t i = 0; i < objects_.size(); ++i)
         if (auto slot = slots.find(objects_[i].get()); slot != slots.end()) slot->second = i;
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
@@ -277,6 +322,7 @@ void Engine::DestroyComponentNow(Component& component) {
     DeactivateComponent(component);
     if (component.Is(Lifecycle::Awoken)) component.OnDestroy();
     std::replace(components_.begin(), components_.end(), &component, static_cast<Component*>(nullptr));
+    ForgetComponent(component);
     auto& owned = component.GetGameObject().components_;
     std::erase_if(owned, [&](const auto& candidate) { return candidate.get() == &component; });
     ++structureVersion_;
@@ -316,12 +362,35 @@ void Engine::ForEachLiveComponent(Callback&& callback) {
         if (Component* component = components_[i]; component && component->IsLive()) callback(*component);
 }
 
+template <class Callback>
+void Engine::ForEachLiveIn(const std::vector<Entry>& list, Callback&& callback) {
+    // Nothing starts during these passes; components destroyed in one leave a null slot.
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (Component* component = list[i].component; component && component->IsLive()) callback(*component);
+}
+
 void Engine::RunStarts() {
-    // Components added by a Start get theirs in the same pass.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* component = components_[i];
-        if (component && component->IsLive() && component->Mark(Lifecycle::Started)) component->Start();
+    // In creation order; components woken by a Start get theirs in the same pass when they are
+    // newer than it, those not live (disabled, or on an inactive object) wait for a later pass.
+    inStarts_ = true;
+    for (startCursor_ = 0; startCursor_ < pendingStart_.size(); ++startCursor_) {
+        Component* component = pendingStart_[startCursor_].component;
+        if (!component) continue;
+        pendingStart_[startCursor_].component = nullptr;
+        component->Mark(Lifecycle::StartQueued, false);
+        if (!component->IsLive() || !component->Mark(Lifecycle::Started)) continue;
+        if (component->frameCallbacks_ & detail::FIXED_UPDATE) InsertByCreation(fixedUpdaters_, *component);
+        if (component->frameCallbacks_ & detail::UPDATE) InsertByCreation(updaters_, *component);
+        if (component->frameCallbacks_ & detail::LATE_UPDATE) InsertByCreation(lateUpdaters_, *component);
+        component->Start();
     }
+    inStarts_ = false;
+    startCursor_ = 0;
+    std::erase_if(pendingStart_, [](const Entry& entry) { return !entry.component; });
+    if (updatersHaveGaps_)
+        for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+            std::erase_if(*list, [](const Entry& entry) { return !entry.component; });
+    updatersHaveGaps_ = false;
 }
 
 void Engine::RunFixedSteps() {
@@ -329,9 +398,7 @@ void Engine::RunFixedSteps() {
     while (clock_.fixedAccumulator >= TimeState::FIXED_STEP - 1e-9) {
         clock_.fixedAccumulator -= TimeState::FIXED_STEP;
         clock_.inFixedStep = true;
-        ForEachLiveComponent([](Component& component) {
-            if (component.Is(Lifecycle::Started)) component.FixedUpdate();
-        });
+        ForEachLiveIn(fixedUpdaters_, [](Component& component) { component.FixedUpdate(); });
         physics_->Step(static_cast<float>(TimeState::FIXED_STEP));
         clock_.inFixedStep = false;
         RunStarts();
@@ -352,13 +419,9 @@ void Engine::RunFrame(double unscaledDelta) {
     RunStarts();
     RunFixedSteps();
     RunStarts();
-    ForEachLiveComponent([](Component& component) {
-        if (component.Is(Lifecycle::Started)) component.Update();
-    });
+    ForEachLiveIn(updaters_, [](Component& component) { component.Update(); });
     routines_->ResumeDue();
-    ForEachLiveComponent([](Component& component) {
-        if (component.Is(Lifecycle::Started)) component.LateUpdate();
-    });
+    ForEachLiveIn(lateUpdaters_, [](Component& component) { component.LateUpdate(); });
     rendering_->UpdateVisibility();
     FlushDestroys();
     inFrame_ = false;

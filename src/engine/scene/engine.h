@@ -72,6 +72,9 @@ public:
     std::vector<GameObject*> RootObjects() const;
     // An active object of that name, or nullptr.
     GameObject* Find(std::string_view name) const;
+    // Counts the changes that can alter what Find answers (objects made, renamed, switched on or
+    // off, destroyed): while it stands still, so does every answer.
+    std::uint64_t HierarchyChanges() const { return hierarchyChanges_; }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& object : objects_)
@@ -85,7 +88,7 @@ public:
         for (const auto& object : objects_)
             if (object && !object->IsDestroying() && (includeInactive || object->ActiveInHierarchy()))
                 for (const auto& component : object->Components())
-                    if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+                    if (T* typed = GameObject::As<T>(*component)) found.push_back(typed);
         return found;
     }
     std::size_t ObjectCount() const;
@@ -148,6 +151,20 @@ private:
     template <class Callback>
     void ForEachLiveComponent(Callback&& callback);
 
+    // Components in creation order (by serial), kept for the passes that concern only some of them.
+    struct Entry {
+        std::uint64_t serial;
+        Component* component;  // nullptr once destroyed
+    };
+    static std::size_t InsertByCreation(std::vector<Entry>& list, Component& component);
+    static void ForgetIn(std::vector<Entry>& list, const Component& component);
+    // Calls `callback` for each live component of a per-frame list, in creation order.
+    template <class Callback>
+    static void ForEachLiveIn(const std::vector<Entry>& list, Callback&& callback);
+    // Puts a component that may have become live on the list RunStarts looks at.
+    void QueueStart(Component& component);
+    void ForgetComponent(const Component& component);
+
     TimeState clock_;
     std::mt19937 random_;
     std::unique_ptr<RoutineScheduler> routines_;
@@ -160,6 +177,20 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null slots until Compact
     std::vector<Component*> components_;                // creation order; null slots until Compact
     std::vector<Component*> pendingAwake_;
+    std::uint64_t componentsAdded_ = 0;
+    std::uint64_t hierarchyChanges_ = 0;
+    // Not started, and may have become live since the last RunStarts: only these can be due a
+    // Start (null slots until RunStarts). A component not live when RunStarts looks leaves the
+    // list; whatever makes it live later (waking, enabling, activation) puts it back.
+    std::vector<Entry> pendingStart_;
+    std::size_t startCursor_ = 0;  // where RunStarts is in pendingStart_
+    bool inStarts_ = false;
+    // Started, and with a FixedUpdate / Update / LateUpdate of their own: the only ones the frame
+    // calls (null slots until RunStarts).
+    std::vector<Entry> fixedUpdaters_;
+    std::vector<Entry> updaters_;
+    std::vector<Entry> lateUpdaters_;
+    bool updatersHaveGaps_ = false;
     int constructionDepth_ = 0;
     std::uint64_t structureVersion_ = 1;
     std::vector<Ref<GameObject>> destroyObjects_;

@@ -16,6 +16,11 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return Engine::Current().CreateGameObject(std::move(name), parent);
 }
 
+void GameObject::SetName(std::string name) {
+    name_ = std::move(name);
+    ++engine_->hierarchyChanges_;
+}
+
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) throw std::out_of_range("engine: layers are 0 to 31");
     layer_ = layer;
@@ -33,9 +38,11 @@ bool GameObject::IsPersistent() const {
     return root->GetGameObject().persistent_;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, int typeIndex, std::uint8_t frameCallbacks) {
     Component& added = *component;
     added.gameObject_ = this;
+    added.typeIndex_ = typeIndex;
+    added.frameCallbacks_ = frameCallbacks;
     components_.push_back(std::move(component));
     engine_->RegisterComponent(added);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/object.h"
+#include "engine/scene/component_type.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -23,7 +25,7 @@ public:
     ~GameObject() override;
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -46,13 +48,13 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), detail::ComponentTypeIndex<T>(), FrameCallbacksOf<T>());
         return raw;
     }
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_)
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !IsRemoved(*component)) return typed;
+            if (T* typed = As<T>(*component); typed && !IsRemoved(*component)) return typed;
         return nullptr;
     }
     template <class T>
@@ -82,15 +84,32 @@ private:
     friend class Transform;
     GameObject(Engine& engine, std::string name);
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, int typeIndex, std::uint8_t frameCallbacks);
+    // Which of FixedUpdate, Update and LateUpdate T has a body of its own for (Component's are
+    // empty). A callback T's declarations hide from us (protected or private in T) is its own.
+    template <class T>
+    static constexpr std::uint8_t FrameCallbacksOf() {
+        using Inherited = void (Component::*)();
+        std::uint8_t callbacks = 0;
+        if (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Inherited>; })
+            callbacks |= detail::FIXED_UPDATE;
+        if (!requires { requires std::is_same_v<decltype(&T::Update), Inherited>; }) callbacks |= detail::UPDATE;
+        if (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Inherited>; })
+            callbacks |= detail::LATE_UPDATE;
+        return callbacks;
+    }
+    // Component::As, for the look-ups here (Component is only declared at this point).
+    template <class T, class C>
+    static T* As(C& component) {
+        return component.template As<T>();
+    }
     static bool IsRemoved(const Component& component);
     void OnParentChanged();
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (includeInactive || activeInHierarchy_)
             for (const auto& component : components_)
-                if (auto* typed = dynamic_cast<T*>(component.get()); typed && !IsRemoved(*component))
-                    found.push_back(typed);
+                if (T* typed = As<T>(*component); typed && !IsRemoved(*component)) found.push_back(typed);
         for (Transform* child : transform_.Children()) child->GetGameObject().CollectInChildren(found, includeInactive);
     }
 

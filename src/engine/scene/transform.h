@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -25,17 +26,23 @@ public:
     GameObject& GetGameObject() const { return *owner_; }
 
     glm::vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition_ = position;
+        MarkWorldStale();
+    }
     glm::quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& rotation);
     glm::vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale_ = scale;
+        MarkWorldStale();
+    }
     glm::vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
     void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
     glm::vec3 Position() const;
     void SetPosition(const glm::vec3& position);
-    glm::quat Rotation() const;
+    glm::quat Rotation() const { return World().rotation; }
     void SetRotation(const glm::quat& rotation);
     glm::vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
     void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
@@ -48,7 +55,7 @@ public:
     // Rotates by Euler angles (degrees) about the object's own axes.
     void Rotate(const glm::vec3& degrees) { SetLocalRotation(localRotation_ * QuatFromEuler(degrees)); }
 
-    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 LocalToWorldMatrix() const { return World().localToWorld; }
     glm::mat4 WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
@@ -73,10 +80,30 @@ public:
     // A descendant by name ("child") or by path ("child/grandchild"); nullptr when absent.
     Transform* Find(std::string_view path) const;
 
+    // Counts the times the world placement may have changed (any change to this transform or to an
+    // ancestor, or a new parent): a caller that keeps something worked out from the placement
+    // compares it with the count it saw then.
+    std::uint64_t WorldChanges() const { return worldChanges_; }
+
 private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+
+    // The world placement, worked out from the parent chain when first asked for after a change
+    // and kept until the next one. A stale transform has only stale descendants, so marking
+    // stops at the first transform that already is.
+    struct WorldPlacement {
+        glm::mat4 localToWorld{1.0f};
+        glm::mat4 worldToLocal{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    const WorldPlacement& World() const {
+        if (worldStale_) RefreshWorld();
+        return world_;
+    }
+    void RefreshWorld() const;
+    void MarkWorldStale();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -84,6 +111,10 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable WorldPlacement world_;
+    mutable bool worldStale_ = true;
+    mutable bool inverseStale_ = true;  // world_.worldToLocal is behind world_.localToWorld
+    std::uint64_t worldChanges_ = 0;
 };
 
 }  // namespace engine

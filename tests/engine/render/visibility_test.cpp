@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/render/camera.h"
@@ -131,6 +132,87 @@ TEST_F(VisibilityTest, TurnsFalseInTheFrameTheObjectLeavesTheView) {
     renderer->GetGameObject().GetComponent<Mover>()->step = glm::vec3(-2.0f, 0, 0);
     engine.RunFrame();
     EXPECT_TRUE(renderer->IsVisible());
+}
+
+TEST_F(VisibilityTest, FollowsEveryChangeThatMovesTheBoxOrTheView) {
+    // A box in view under a parent; each change takes it out of view, and undoing it brings it back.
+    GameObject* parent = GameObject::Create("Parent");
+    MeshRenderer* renderer = MakeRenderer({0, 0, 0});
+    renderer->GetTransform().SetParent(&parent->GetTransform());
+    Transform& view = camera->GetTransform();
+    auto farBox = std::make_shared<Mesh>(Mesh::Box());
+    farBox->bounds.center = {60, 0, 0};
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+    };
+    const Case cases[] = {
+        {"the parent moves",
+         [&] {
+             parent->GetTransform().SetPosition({60, 0, 0});
+         },
+         [&] {
+             parent->GetTransform().SetPosition({0, 0, 0});
+         }},
+        {"the parent turns about a far pivot",
+         [&] {
+             parent->GetTransform().SetPosition({30, 0, 0});
+             renderer->GetTransform().SetLocalPosition({-30, 0, 0});
+             parent->GetTransform().SetEulerAngles({0, 180, 0});
+         },
+         [&] {
+             parent->GetTransform().SetEulerAngles({0, 0, 0});
+         }},
+        {"the box is moved under another parent",
+         [&] {
+             GameObject* far = GameObject::Create("Far");
+             far->GetTransform().SetPosition({60, 0, 0});
+             renderer->GetTransform().SetParent(&far->GetTransform(), false);
+         },
+         [&] { renderer->GetTransform().SetParent(&parent->GetTransform(), false); }},
+        {"the camera moves",
+         [&] {
+             view.SetPosition({60, 20, 0});
+         },
+         [&] {
+             view.SetPosition({0, 20, 0});
+         }},
+        {"the camera turns",
+         [&] {
+             view.SetEulerAngles({-90, 0, 0});
+         },
+         [&] {
+             view.SetEulerAngles({90, 0, 0});
+         }},
+        {"the field of view narrows off the box",
+         [&] {
+             renderer->GetTransform().SetPosition({3, 0, 0});
+             camera->SetFieldOfView(5.0f);
+         },
+         [&] { camera->SetFieldOfView(60.0f); }},
+        {"the mesh changes", [&] { renderer->SetSharedMesh(farBox); }, [&] { renderer->SetSharedMesh(box); }},
+        {"the mesh's bounds change",
+         [&] {
+             renderer->SetSharedMesh(farBox);
+             farBox->bounds.center = {0, 0, 0};
+             engine.RunFrame();
+             farBox->bounds.center = {60, 0, 0};
+         },
+         [&] {
+             farBox->bounds.center = {0, 0, 0};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.RunFrame();
+        ASSERT_TRUE(renderer->IsVisible());
+        c.change();
+        engine.RunFrame();
+        EXPECT_FALSE(renderer->IsVisible());
+        c.undo();
+        engine.RunFrame();
+        EXPECT_TRUE(renderer->IsVisible());
+    }
 }
 
 TEST_F(VisibilityTest, WorldBoundsFollowTheTransform) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -200,12 +201,148 @@ TEST_F(EngineTest, SceneLoadRequestedInsideAFrameHappensAtItsEnd) {
     EXPECT_EQ(engine.Find("loader"), nullptr);
 }
 
+TEST_F(EngineTest, HierarchyChangesCountWhateverCanChangeWhatFindAnswers) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", &parent->GetTransform());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"an object is made", [] { GameObject::Create("new"); }, true},
+        {"an object is renamed", [&] { child->SetName("renamed"); }, true},
+        {"a parent is switched off", [&] { parent->SetActive(false); }, true},
+        {"a parent is switched on", [&] { parent->SetActive(true); }, true},
+        {"an object moves",
+         [&] {
+             child->GetTransform().SetPosition({1, 2, 3});
+         },
+         false},
+        {"a component is added", [&] { child->AddComponent<Recorder>(); }, false},
+        {"a frame runs", [&] { engine.RunFrame(); }, false},
+        {"an object is destroyed", [&] { Destroy(child); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = engine.HierarchyChanges();
+        c.change();
+        EXPECT_EQ(engine.HierarchyChanges() != before, c.counts);
+    }
+}
+
 TEST_F(EngineTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
     GameObject* object = GameObject::Create("a");
     object->AddComponent<Recorder>();
     object->SetActive(false);
     EXPECT_EQ(engine.FindObjectOfType<Recorder>(), nullptr);
     EXPECT_NE(engine.FindObjectOfType<Recorder>(true), nullptr);
+}
+
+TEST_F(EngineTest, StartsRunInCreationOrderWhateverOrderTheComponentsBecameLive) {
+    // Adds one more recorder from its Start: that one starts in the same pass.
+    class StartSpawner : public Recorder {
+    public:
+        using Recorder::Recorder;
+
+    protected:
+        void Start() override {
+            Recorder::Start();
+            GameObject::Create("spawned")->AddComponent<Recorder>("spawned");
+        }
+    };
+    auto* waiting = GameObject::Create("waiting")->AddComponent<Recorder>("waiting");
+    waiting->SetEnabled(false);
+    GameObject* sleeper = GameObject::Create("sleeper");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Recorder>("sleeper");
+    GameObject::Create("first")->AddComponent<Recorder>("first");
+    Destroy(GameObject::Create("gone")->AddComponent<Recorder>("gone"));
+    // Woken, then put away before its first frame, as a pool does.
+    GameObject* pooled = GameObject::Create("pooled");
+    pooled->AddComponent<Recorder>("pooled");
+    pooled->SetActive(false);
+    engine.RunFrame();
+    auto starts = [] {
+        std::vector<std::string> found;
+        for (const std::string& call : calls)
+            if (call.ends_with(".Start")) found.push_back(call);
+        calls.clear();
+        return found;
+    };
+    EXPECT_EQ(starts(), (std::vector<std::string>{"first.Start"}));
+
+    GameObject::Create("spawner")->AddComponent<StartSpawner>("spawner");
+    pooled->SetActive(true);
+    sleeper->SetActive(true);
+    waiting->SetEnabled(true);
+    engine.RunFrame();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"waiting.Start", "sleeper.Start", "pooled.Start", "spawner.Start",
+                                                  "spawned.Start"}));
+    engine.RunFrames(2);
+    EXPECT_TRUE(starts().empty());
+}
+
+TEST_F(EngineTest, EveryOwnOrInheritedFrameCallbackRunsInCreationOrder) {
+    // However a type comes by its callbacks, the frame calls them.
+    struct Inherits : Recorder {
+        Inherits() : Recorder("inherits") {}
+    };
+    struct Public : Component {
+        void Update() override { calls.push_back("public.Update"); }
+        void LateUpdate() override { calls.push_back("public.LateUpdate"); }
+    };
+    struct Quiet : Component {};
+    GameObject* object = GameObject::Create("a");
+    object->AddComponent<Quiet>();
+    object->AddComponent<Public>();
+    object->AddComponent<Inherits>();
+    object->AddComponent<Recorder>("own");
+    engine.RunFrame();
+    calls.clear();
+    engine.RunFrame();
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"inherits.FixedUpdate", "own.FixedUpdate", "public.Update", "inherits.Update",
+                                        "own.Update", "public.LateUpdate", "inherits.LateUpdate", "own.LateUpdate"}));
+}
+
+TEST_F(EngineTest, LookUpsByTypeFindDerivedTypesAndInterfaces) {
+    struct Vehicle : Component {};
+    struct Truck : Vehicle {};
+    struct Sign : Component {};
+    struct Tappable {
+        virtual ~Tappable() = default;
+    };
+    struct Button : Component, Tappable {};
+    GameObject* lot = GameObject::Create("lot");
+    Sign* sign = lot->AddComponent<Sign>();
+    Truck* truck = lot->AddComponent<Truck>();
+    GameObject* panel = GameObject::Create("panel", &lot->GetTransform());
+    Button* button = panel->AddComponent<Button>();
+    GameObject* post = GameObject::Create("post");
+    Sign* otherSign = post->AddComponent<Sign>();
+    // Twice each: the second answer comes from what the first one learnt.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(lot->GetComponent<Vehicle>(), truck);
+        EXPECT_EQ(lot->GetComponent<Truck>(), truck);
+        EXPECT_EQ(lot->GetComponent<Sign>(), sign);
+        EXPECT_EQ(lot->GetComponent<Component>(), sign);
+        EXPECT_EQ(lot->GetComponent<Tappable>(), nullptr);
+        EXPECT_EQ(lot->GetComponent<Button>(), nullptr);
+        EXPECT_EQ(panel->GetComponent<Tappable>(), static_cast<Tappable*>(button));
+        EXPECT_EQ(panel->GetComponent<Vehicle>(), nullptr);
+        EXPECT_EQ(post->GetComponent<Vehicle>(), nullptr);
+        EXPECT_EQ(post->GetComponent<Sign>(), otherSign);
+        EXPECT_EQ(panel->GetComponentInParent<Vehicle>(), truck);
+        EXPECT_EQ(lot->GetComponentInChildren<Tappable>(), static_cast<Tappable*>(button));
+        EXPECT_EQ(lot->GetComponentsInChildren<Component>().size(), 3u);
+        EXPECT_EQ(engine.FindObjectsOfType<Sign>(), (std::vector<Sign*>{sign, otherSign}));
+        EXPECT_EQ(engine.FindObjectOfType<Vehicle>(), truck);
+    }
+    // A component on its way out is no longer found.
+    Destroy(truck);
+    EXPECT_EQ(lot->GetComponent<Vehicle>(), nullptr);
 }
 
 TEST(EngineLifetime, AFreshEngineRunsEveryRegisteredReset) {

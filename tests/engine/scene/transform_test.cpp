@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <string_view>
 
 #include "engine/scene/engine.h"
 #include "test_support.h"
@@ -76,6 +79,87 @@ TEST(TransformHierarchy, WorldAndLocalFollowTheParent) {
     // ...or the local values when asked.
     c.SetParent(&p, false);
     ExpectNear(c.LocalPosition(), {10, 0, 4});
+}
+
+// The world placement worked out from the local values along the chain, step by step.
+glm::mat4 ChainMatrix(const Transform& transform) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), transform.LocalPosition()) *
+                      glm::mat4_cast(transform.LocalRotation()) * glm::scale(glm::mat4(1.0f), transform.LocalScale());
+    return transform.Parent() ? ChainMatrix(*transform.Parent()) * local : local;
+}
+
+TEST(TransformHierarchy, WorldPlacementFollowsEveryChangeAboveIt) {
+    // A grandchild whose world placement has been read, then a change somewhere in the chain:
+    // what it reports next must be what the chain gives now.
+    Engine engine(TestConfig());
+    GameObject* top = GameObject::Create("top");
+    GameObject* middle = GameObject::Create("middle", &top->GetTransform());
+    GameObject* leaf = GameObject::Create("leaf", &middle->GetTransform());
+    GameObject* other = GameObject::Create("other");
+    other->GetTransform().SetPosition({-5, 1, 2});
+    other->GetTransform().SetEulerAngles({0, 45, 0});
+    Transform& t = top->GetTransform();
+    Transform& m = middle->GetTransform();
+    Transform& l = leaf->GetTransform();
+    l.SetLocalPosition({0, 0, 1});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"top moves",
+         [&] {
+             t.SetPosition({10, 0, 0});
+         }},
+        {"top turns",
+         [&] {
+             t.SetEulerAngles({0, 90, 0});
+         }},
+        {"top grows",
+         [&] {
+             t.SetLocalScale({2, 2, 2});
+         }},
+        {"middle moves in the world",
+         [&] {
+             m.SetPosition({3, 4, 5});
+         }},
+        {"middle turns",
+         [&] {
+             m.Rotate({30, 0, 0});
+         }},
+        {"middle moves under another parent, keeping its local values",
+         [&] { m.SetParent(&other->GetTransform(), false); }},
+        {"the other parent moves",
+         [&] {
+             other->GetTransform().SetLocalPosition({7, 7, 7});
+         }},
+        {"middle moves to the root", [&] { m.SetParent(nullptr, false); }},
+        {"middle moves back under top, keeping its world placement", [&] { m.SetParent(&t); }},
+        {"the leaf itself moves",
+         [&] {
+             l.SetLocalPosition({1, 2, 3});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::mat4 before = l.LocalToWorldMatrix();
+        const std::uint64_t changesBefore = l.WorldChanges();
+        c.change();
+        const glm::mat4 expected = ChainMatrix(l);
+        EXPECT_EQ(l.LocalToWorldMatrix(), expected);
+        EXPECT_NE(l.WorldChanges(), changesBefore);
+        ExpectNear(l.Position(), glm::vec3(expected[3]));
+        ExpectNear(l.Forward(), glm::normalize(glm::vec3(expected[2])));
+        ExpectNear(l.InverseTransformPoint(l.Position()), glm::vec3(0.0f));
+        if (std::string_view(c.what) != "middle moves back under top, keeping its world placement") {
+            EXPECT_NE(l.LocalToWorldMatrix(), before);
+        }
+    }
+    // Reading, or changing a sibling, leaves the count alone.
+    const std::uint64_t changes = l.WorldChanges();
+    GameObject::Create("sibling", &m)->GetTransform().SetLocalPosition({9, 9, 9});
+    (void)l.Position();
+    EXPECT_EQ(l.WorldChanges(), changes);
 }
 
 TEST(TransformHierarchy, ActivityFollowsParentsAndParentingUnderItselfIsRefused) {
