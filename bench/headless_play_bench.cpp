@@ -49,22 +49,25 @@ struct Session {
     std::unique_ptr<HeadlessDriver> driver;
 };
 
-// The bot plays: swipes, cars driving, bumping and leaving, wins and the next levels.
+// The bot plays: swipes, cars driving, bumping and leaving, wins and the next levels. One bot plays
+// on through every iteration, so it plans each level once, as in a real run.
 void BM_HeadlessPlayWithBot(benchmark::State& state) {
     Session session;
     constexpr long long FRAMES = 600;
+    Bot bot(*session.driver);
     std::uint64_t allocations = 0;
+    long long frames = 0;
     for (auto _ : state) {
-        HeadlessDriver slice(*session.game, FRAMES);
+        const long long until = session.driver->FramesRun() + FRAMES;
+        const long long from = session.driver->FramesRun();
         std::uint64_t before = bench::AllocationCount();
-        Bot(slice).Play();
+        bot.Play([&] { return session.driver->FramesRun() >= until; });
         allocations += bench::AllocationCount() - before;
+        frames += session.driver->FramesRun() - from;
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * FRAMES);
-    state.counters["frames_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * FRAMES), benchmark::Counter::kIsRate);
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations() * FRAMES);
+    state.SetItemsProcessed(frames);
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_HeadlessPlayWithBot)->Unit(benchmark::kMillisecond);
 

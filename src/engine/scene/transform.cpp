@@ -46,10 +46,7 @@ glm::vec3 EulerFromQuat(const glm::quat& rotation) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-void Transform::SetLocalRotation(const glm::quat& rotation) {
-    localRotation_ = glm::normalize(rotation);
-    MarkWorldStale();
-}
+void Transform::SetLocalRotation(const glm::quat& rotation) { SetLocal(localRotation_, glm::normalize(rotation)); }
 
 void Transform::MarkWorldStale() {
     if (worldStale_) return;

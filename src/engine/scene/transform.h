@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -26,17 +27,11 @@ public:
     GameObject& GetGameObject() const { return *owner_; }
 
     glm::vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& position) {
-        localPosition_ = position;
-        MarkWorldStale();
-    }
+    void SetLocalPosition(const glm::vec3& position) { SetLocal(localPosition_, position); }
     glm::quat LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& rotation);
     glm::vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& scale) {
-        localScale_ = scale;
-        MarkWorldStale();
-    }
+    void SetLocalScale(const glm::vec3& scale) { SetLocal(localScale_, scale); }
     glm::vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
     void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
@@ -104,6 +99,14 @@ private:
     }
     void RefreshWorld() const;
     void MarkWorldStale();
+    // Layouts place their elements every frame, mostly where they already are: the same bits
+    // keep the world placement as it is.
+    template <class Value>
+    void SetLocal(Value& field, const Value& value) {
+        if (std::memcmp(&field, &value, sizeof(Value)) == 0) return;
+        field = value;
+        MarkWorldStale();
+    }
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
