@@ -45,9 +45,12 @@ WindowedGame::WindowedGame(const Options& options) : shotsFolder_(options.shotsF
     // one arena each kept what their threads had freed, some 20 MB of the window's resident memory.
     mallopt(M_ARENA_MAX, 2);
 #endif
-    // The game's content loads and its pictures are painted on a worker while the window and its
-    // GL driver start here, and the glyph atlas bakes beside both: each takes a while. The session
-    // starts at the window's size; a high-DPI drawable reaches it through ReportScreen below.
+    // The window starts first, before any other thread: SDL's video may fork a helper of the
+    // desktop bus, and a child forked while a worker holds an allocator lock hangs there (and the
+    // window with it). Then the game's content loads and its pictures are painted on a worker while
+    // the glyph atlas bakes beside it. The session starts at the window's size; a high-DPI drawable
+    // reaches it through ReportScreen below.
+    window_ = std::make_unique<engine::sdl::Window>(options.window);
     GameSession::Options session = options.session;
     session.screenWidth = options.window.width;
     session.screenHeight = options.window.height;
@@ -56,18 +59,8 @@ WindowedGame::WindowedGame(const Options& options) : shotsFolder_(options.shotsF
         std::async(std::launch::async, [session] { return std::make_unique<GameSession>(session); });
     {
         std::jthread bakeAtlas([] { engine::sdl::FontAtlas::Default(); });
-        try {
-            window_ = std::make_unique<engine::sdl::Window>(options.window);
-        } catch (...) {
-            // The window's failure is the one to tell; the session is finished and dropped first.
-            try {
-                loading.get();
-            } catch (...) {
-            }
-            throw;
-        }
+        session_ = loading.get();
     }
-    session_ = loading.get();
     renderer_ = std::make_unique<engine::sdl::Renderer>();
     window_->ReportScreen();
 #ifdef __GLIBC__
