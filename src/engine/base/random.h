@@ -17,6 +17,8 @@ public:
     static float Value();  // [0, 1]
     static glm::vec3 InsideUnitSphere();
     static glm::vec2 InsideUnitCircle();
+    // A number in [0, range) from `generator` (range >= 1), mapped the same way by every build.
+    static std::uint32_t Below(std::mt19937& generator, std::uint32_t range);
 };
 
 }  // namespace engine

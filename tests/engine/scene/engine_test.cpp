@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,23 @@ TEST(EngineRandom, RangesHonourTheirBounds) {
     }
     EXPECT_TRUE(sawLow && sawHigh);
     EXPECT_EQ(Random::Range(5, 5), 5);
+}
+
+// Seeded runs are replayed across builds: the integer mapping is the one this desktop's
+// uniform_int_distribution makes, draw for draw, whatever the range (rejections included).
+TEST(EngineRandom, IntegerRangesMapAsTheDesktopLibraryDoes) {
+    const std::uint32_t ranges[] = {1u, 2u, 3u, 7u, 1000u, 65537u, 0x7fffffffu, 0x80000001u, 0xfffffffeu, 0xffffffffu};
+    for (std::uint32_t range : ranges) {
+        std::mt19937 ours(range), library(range);
+        std::uniform_int_distribution<std::uint32_t> distribution(0, range - 1);
+        for (int i = 0; i < 5000; ++i) ASSERT_EQ(Random::Below(ours, range), distribution(library)) << range;
+        EXPECT_EQ(ours(), library()) << "both took as many draws for range " << range;
+    }
+    Engine engine{TestConfig(11)};
+    std::mt19937 library(11);
+    std::uniform_int_distribution<int> wide(std::numeric_limits<int>::min(), std::numeric_limits<int>::max() - 1);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()), wide(library));
 }
 
 }  // namespace
