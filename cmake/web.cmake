@@ -78,3 +78,22 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
                  -lidbfs.js)
+
+# lotbreak_web_targets(): after the game's `lotbreak` target is made, turns it into the page
+# (lotbreak.html, .js, .wasm and .data: the content and the font packed in) and adds
+# `lotbreak_node`, the same game for node on the real file system (headless runs, the tests).
+set(LOTBREAK_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+function(lotbreak_web_targets)
+  if(NOT EXISTS "${LOTBREAK_WEB_FONT}")
+    message(FATAL_ERROR "The page packs ${LOTBREAK_WEB_FONT} (fonts-dejavu-core): run scripts/web")
+  endif()
+  set(web ${CMAKE_SOURCE_DIR}/web)
+  file(GLOB_RECURSE content CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+  set_target_properties(lotbreak PROPERTIES SUFFIX ".html" LINK_DEPENDS "${web}/shell.html;${web}/pre.js;${content}")
+  target_link_options(lotbreak PRIVATE -sENVIRONMENT=web --shell-file ${web}/shell.html --pre-js ${web}/pre.js
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+    "SHELL:--preload-file ${LOTBREAK_WEB_FONT}@${LOTBREAK_WEB_FONT}")
+  add_executable(lotbreak_node ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+  target_link_libraries(lotbreak_node PRIVATE ${LOTBREAK_GAME_LIBS} CLI11::CLI11)
+  target_link_options(lotbreak_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+endfunction()

@@ -15,6 +15,9 @@
 #include "app/script.h"
 #include "app/state_dump.h"
 #include "app/windowed_game.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_page.h"
+#endif
 #include "engine/platform/application.h"
 #include "engine/platform/content.h"
 #include "engine/platform/files.h"
@@ -168,6 +171,11 @@ int Run(const Options& options) {
     windowed.session = session;
     ParseScreen(options.screen.empty() ? "540x960" : options.screen, windowed.window.width, windowed.window.height);
     if (options.bot) windowed.shotsFolder = options.shots;
+#ifdef __EMSCRIPTEN__
+    // In the browser the window is the page's canvas and the player plays: the page drives the
+    // frames (driven runs play headless, in node).
+    WebPage::Play(windowed);
+#endif
     WindowedGame game(windowed);
     HeadlessDriver driver(game.Session(), options.frames);
     driver.SetStopFlag(&interrupted);

@@ -118,21 +118,13 @@ void WindowedGame::TakeMomentShots() {
 }
 
 void WindowedGame::Play(const volatile std::sig_atomic_t& interrupted) {
-    Clock::time_point last = Clock::now();
     while (!interrupted && !engine::Application::IsQuitRequested()) {
         const Clock::time_point frameStart = Clock::now();
-        window_->PollEvents();
-        if (engine::Application::IsPaused()) {
+        if (!PlayFrame()) {
             // Nothing moves while the window is in the background; wake up for its events.
             SDL_WaitEventTimeout(nullptr, 100);
-            last = Clock::now();
             continue;
         }
-        const double seconds = std::min(std::chrono::duration<double>(frameStart - last).count(), LONGEST_FRAME);
-        last = frameStart;
-        session_->RunFrame(seconds);
-        Draw();
-        AfterDraw();
         // Without vertical sync the game's target frame rate paces the loop (the display's rate
         // when it names none).
         if (engine::Application::VSyncCount() <= 0) {
@@ -142,6 +134,22 @@ void WindowedGame::Play(const volatile std::sig_atomic_t& interrupted) {
                 frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate)));
         }
     }
+}
+
+bool WindowedGame::PlayFrame() {
+    const Clock::time_point frameStart = Clock::now();
+    window_->PollEvents();
+    if (engine::Application::IsPaused()) {
+        lastPlayed_.reset();
+        return false;
+    }
+    const double seconds =
+        lastPlayed_ ? std::min(std::chrono::duration<double>(frameStart - *lastPlayed_).count(), LONGEST_FRAME) : 0.0;
+    lastPlayed_ = frameStart;
+    session_->RunFrame(seconds);
+    Draw();
+    AfterDraw();
+    return true;
 }
 
 void WindowedGame::Attach(HeadlessDriver& driver) {

@@ -1,7 +1,9 @@
 #pragma once
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <glm/vec2.hpp>
 
@@ -38,6 +40,10 @@ public:
 
     // Plays at the clock's pace until the game quits or `interrupted` is set.
     void Play(const volatile std::sig_atomic_t& interrupted);
+    // One frame of the player's run: the window's events, then, unless the game is paused (in the
+    // background), the game's frame of the time since the last one played and the picture shown.
+    // False when paused.
+    bool PlayFrame();
     // One frame of `seconds` at once: the window's events, the game's frame, the picture shown.
     void StepFrame(double seconds);
     // Lets `driver` play through this window: its frames, its finger and its shots go through here.
@@ -59,6 +65,7 @@ private:
     std::unique_ptr<GameSession> session_;
     std::filesystem::path shotsFolder_;
     int vsync_ = -1;
+    std::optional<std::chrono::steady_clock::time_point> lastPlayed_;  // the last frame PlayFrame played
     struct Shots {
         int startFrames = 0, playFrames = 0, winFrames = 0;
         bool start = false, play = false, win = false;

@@ -1,0 +1,42 @@
+// The page's side of the game, run before it starts: where its files are, the saved data kept in
+// the browser's IndexedDB, and the hooks the page's loading bar and the browser tests read.
+//
+// The content is packed with the page at /content; the player's progress lives in /data, an
+// IndexedDB file system read back before the game starts and written back whenever the game has
+// saved (the game calls Module.saveData) and when the page is hidden or left.
+Module['arguments'] = Module['arguments'] || ['--content', '/content', '--data-dir', '/data'];
+
+Module['preRun'] = (Module['preRun'] || []).concat([function () {
+  FS.mkdir('/data');
+  FS.mount(IDBFS, {}, '/data');
+  addRunDependency('saved-data');
+  FS.syncfs(true, function (error) {
+    if (error) console.warn('lotbreak: the saved progress could not be read from the browser: ' + error);
+    removeRunDependency('saved-data');
+  });
+}]);
+
+// One write to IndexedDB at a time; a save asked for meanwhile runs once that one is done.
+Module['saveData'] = (function () {
+  var writing = false;
+  var again = false;
+  function write() {
+    writing = true;
+    again = false;
+    FS.syncfs(false, function (error) {
+      if (error) console.warn('lotbreak: the progress could not be saved in the browser: ' + error);
+      writing = false;
+      if (again) write();
+      else if (Module['onDataSaved']) Module['onDataSaved']();
+    });
+  }
+  return function () {
+    if (writing) again = true;
+    else write();
+  };
+})();
+
+addEventListener('pagehide', function () { Module['saveData'](); });
+document.addEventListener('visibilitychange', function () {
+  if (document.visibilityState === 'hidden') Module['saveData']();
+});
