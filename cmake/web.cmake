@@ -90,7 +90,9 @@ function(lotbreak_web_targets)
   set(web ${CMAKE_SOURCE_DIR}/web)
   file(GLOB_RECURSE content CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
   set_target_properties(lotbreak PROPERTIES SUFFIX ".html" LINK_DEPENDS "${web}/shell.html;${web}/pre.js;${content}")
+  # The page's scripts read the game's state through lotbreak_state_dump (Module.stateDump in pre.js).
   target_link_options(lotbreak PRIVATE -sENVIRONMENT=web --shell-file ${web}/shell.html --pre-js ${web}/pre.js
+    -sEXPORTED_FUNCTIONS=_main,_lotbreak_state_dump -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${LOTBREAK_WEB_FONT}@${LOTBREAK_WEB_FONT}")
   add_executable(lotbreak_node ${CMAKE_SOURCE_DIR}/src/app/main.cpp)

@@ -4,6 +4,9 @@
 // The content is packed with the page at /content; the player's progress lives in /data, an
 // IndexedDB file system read back before the game starts and written back whenever the game has
 // saved (the game calls Module.saveData) and when the page is hidden or left.
+//
+// Module.stateDump() gives what the game's --dump file would hold now, as an object (null before
+// the game has started): the browser tests read the game through it, and so can the console.
 Module['arguments'] = Module['arguments'] || ['--content', '/content', '--data-dir', '/data'];
 
 Module['preRun'] = (Module['preRun'] || []).concat([function () {
@@ -40,3 +43,7 @@ addEventListener('pagehide', function () { Module['saveData'](); });
 document.addEventListener('visibilitychange', function () {
   if (document.visibilityState === 'hidden') Module['saveData']();
 });
+
+Module['stateDump'] = function () {
+  return JSON.parse(Module['ccall']('lotbreak_state_dump', 'string', [], []));
+};

@@ -1,6 +1,7 @@
 #include "app/headless_driver.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "app/state_dump.h"
@@ -9,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/application.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "gameplay/level_objects_spawner.h"
@@ -16,6 +18,20 @@
 #include "gameplay/scene_contract.h"
 #include "gameplay/ui_touch_handler.h"
 #include "level/movable_object.h"
+
+namespace {
+
+// The shortest text that reads back as the same number, so a recorded run replays exactly.
+template <typename Number>
+std::string NumberText(Number value) {
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::string PointText(glm::vec2 point) { return NumberText(point.x) + " " + NumberText(point.y); }
+
+}  // namespace
 
 HeadlessDriver::HeadlessDriver(GameSession& session, long long frameBudget)
     : session_(session), frameBudget_(frameBudget) {}
@@ -25,6 +41,13 @@ bool HeadlessDriver::MayRun() const {
 }
 
 bool HeadlessDriver::Frames(long long count) {
+    const long long before = framesRun_;
+    const bool more = RunFrames(count);
+    framesUnrecorded_ += framesRun_ - before;
+    return more;
+}
+
+bool HeadlessDriver::RunFrames(long long count) {
     for (long long i = 0; i < count; ++i) {
         if (!MayRun()) return false;
         if (frameRunner_) frameRunner_(FRAME);
@@ -44,22 +67,45 @@ void HeadlessDriver::Touch(FingerAction action, glm::vec2 point) {
 }
 
 bool HeadlessDriver::Tap(glm::vec2 point) {
+    if (recording_) Record("tap " + PointText(point));
     Touch(FingerAction::Press, point);
     Touch(FingerAction::Release, point);
-    return Frames(1);
+    return RunFrames(1);
 }
 
 bool HeadlessDriver::Drag(glm::vec2 from, glm::vec2 to, double seconds) {
+    if (recording_) Record("drag " + PointText(from) + " " + PointText(to) + " " + NumberText(seconds));
     auto steps = std::max<long long>(1, static_cast<long long>(std::ceil(seconds / FRAME - 1e-9)));
     Touch(FingerAction::Press, from);
-    if (!Frames(1)) return false;
+    if (!RunFrames(1)) return false;
     for (long long step = 1; step <= steps; ++step) {
         float t = static_cast<float>(step) / static_cast<float>(steps);
         Touch(FingerAction::Move, from + (to - from) * t);
-        if (!Frames(1)) return false;
+        if (!RunFrames(1)) return false;
     }
     Touch(FingerAction::Release, to);
-    return Frames(1);
+    return RunFrames(1);
+}
+
+void HeadlessDriver::RecordTo(std::ostream* out) {
+    FlushRecording();
+    recording_ = out;
+    framesUnrecorded_ = 0;
+    if (recording_)
+        *recording_ << "# recorded by lotbreak --record-script; points are pixels of this screen, origin bottom-left\n"
+                    << "# screen " << engine::Screen::Width() << "x" << engine::Screen::Height() << "\n";
+}
+
+void HeadlessDriver::FlushRecording() {
+    if (!recording_ || framesUnrecorded_ == 0) return;
+    *recording_ << "frames " << framesUnrecorded_ << "\n";
+    framesUnrecorded_ = 0;
+    recording_->flush();
+}
+
+void HeadlessDriver::Record(const std::string& line) {
+    FlushRecording();
+    *recording_ << line << "\n";
 }
 
 std::optional<glm::vec2> HeadlessDriver::CarScreenPoint(int index) const {

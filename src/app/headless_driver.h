@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,13 @@ public:
     // The screen point of a named active scene object or UI element.
     std::optional<glm::vec2> ObjectScreenPoint(std::string_view name) const;
 
+    // From here on every finger action and the frames between them are written to `out` as lines
+    // of a play script (`frames N`, `tap X Y`, `drag X1 Y1 X2 Y2 SECONDS`), headed by the screen's
+    // size, so that --script plays the same run again; null stops. The caller owns the stream.
+    void RecordTo(std::ostream* out);
+    // Writes the frames run since the last finger action to the recording.
+    void FlushRecording();
+
     // A flag a signal handler sets (SIGINT, SIGTERM): once set, no further frame runs and every
     // command ends, so the run closes as a quit does.
     void SetStopFlag(const volatile std::sig_atomic_t* flag) { stopFlag_ = flag; }
@@ -64,6 +72,10 @@ private:
     // Whether a press there lands on the field's touch surface rather than on a screen element.
     bool ReachesTheField(glm::vec2 point) const;
 
+    // Frames(count) without recording them: a tap's or drag's own frames replay with it.
+    bool RunFrames(long long count);
+    // Writes one recorded line after the frames that came before it.
+    void Record(const std::string& line);
     void Touch(FingerAction action, glm::vec2 point);
     // Engine::Find, remembered per name while nothing that could change its answer happens (the
     // bot asks for the same few ad and consent buttons every frame).
@@ -77,6 +89,8 @@ private:
     const volatile std::sig_atomic_t* stopFlag_ = nullptr;
     long long frameBudget_;  // -1: none
     long long framesRun_ = 0;
+    std::ostream* recording_ = nullptr;
+    long long framesUnrecorded_ = 0;  // frames run since the last recorded line
     struct Found {
         std::string name;
         std::uint64_t hierarchyChanges;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -49,6 +50,7 @@ struct Options {
     std::string screen;      // default: 540x960 for the window, 1080x1920 headless
     int notch = 0;           // pixels
     std::string script;
+    std::string recordScript;
     bool bot = false;
     bool botShop = false;
     std::string dump;
@@ -101,6 +103,15 @@ void JumpToLevel(HeadlessDriver& driver, int level) {
 void Drive(HeadlessDriver& driver, const Options& options, const std::vector<ScriptCommand>& script,
            const std::function<void()>& player, const std::function<bool()>& botDone) {
     if (options.level > 0) JumpToLevel(driver, options.level);
+    std::ofstream recording;
+    if (!options.recordScript.empty()) {
+        const std::filesystem::path file(options.recordScript);
+        std::error_code ignored;  // a folder that cannot be made fails the open below
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+        recording.open(file, std::ios::trunc);
+        if (!recording) throw std::runtime_error("cannot write the script \"" + options.recordScript + "\"");
+        driver.RecordTo(&recording);
+    }
     if (!options.script.empty()) {
         for (const ScriptCommand& command : script)
             if (interrupted || !driver.Run(command, options.script)) break;
@@ -115,6 +126,10 @@ void Drive(HeadlessDriver& driver, const Options& options, const std::vector<Scr
     } else {
         player();
     }
+    if (!recording.is_open()) return;
+    driver.RecordTo(nullptr);
+    recording.close();
+    if (!recording) throw std::runtime_error("cannot write the script \"" + options.recordScript + "\"");
 }
 
 // Paints the game's icon from the content and writes it as a PNG (the install's desktop entry
@@ -218,6 +233,9 @@ int main(int argc, char** argv) {
                    "Play as on a phone with a notch: the top PIXELS rows of the screen are outside the safe area")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--script", options.script, "Play the commands of this file (one a line), then quit");
+    app.add_option("--record-script", options.recordScript,
+                   "Write every press, move and release of the run (the bot's, a script's) as a script to this "
+                   "file; --script plays it again (with the same --screen, --level and --seed)");
     app.add_flag("--bot", options.bot, "Let the built-in bot play, for --frames frames or until quit");
     app.add_flag("--bot-shop", options.botShop,
                  "With --bot: also spend the coins in the store whenever a random unlock is within reach, and "

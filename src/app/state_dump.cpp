@@ -295,9 +295,13 @@ json CaptureState(engine::Engine& engine) {
     return state;
 }
 
-void WriteStateDump(const std::filesystem::path& file, engine::Engine& engine) {
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+std::string StateDumpText(engine::Engine& engine) {
     // Log lines and names may hold bytes that are not UTF-8 (a damaged file's text, a path):
     // they are written as U+FFFD rather than failing the whole dump.
-    engine::files::WriteAtomic(file, CaptureState(engine).dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+    return CaptureState(engine).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+void WriteStateDump(const std::filesystem::path& file, engine::Engine& engine) {
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    engine::files::WriteAtomic(file, StateDumpText(engine));
 }

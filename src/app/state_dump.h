@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/scene/engine.h"
 
@@ -8,4 +9,6 @@
 // flow's values, the level on the field, camera, environment, HUD and panels, tutorial, the store
 // record, the settings column and the last log lines.
 nlohmann::json CaptureState(engine::Engine& engine);
+// The same as text, as the dump file holds it (the browser page hands it to its scripts).
+std::string StateDumpText(engine::Engine& engine);
 void WriteStateDump(const std::filesystem::path& file, engine::Engine& engine);

@@ -3,8 +3,10 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
+#include "app/state_dump.h"
 #include "engine/platform/application.h"
 
 namespace {
@@ -33,6 +35,12 @@ std::uint64_t Fingerprint(const std::filesystem::path& folder) {
 
 }  // namespace
 
+// The page's scripts (its tests, the browser console) read the game's state through this:
+// Module.stateDump() in pre.js.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lotbreak_state_dump() { return WebPage::StateDump(); }
+
+WebPage* WebPage::current_ = nullptr;
+
 WebPage::WebPage(const WindowedGame::Options& options)
     : game_(options), dataFolder_(engine::Application::PersistentDataPath()) {
     savedFingerprint_ = Fingerprint(dataFolder_);
@@ -42,9 +50,16 @@ void WebPage::Play(const WindowedGame::Options& options) {
     // The page's one game: it lives as long as the page (the frames below reach it).
     static std::unique_ptr<WebPage> page;
     page.reset(new WebPage(options));
+    current_ = page.get();
     // 0: at the browser's frame rate (requestAnimationFrame). `true` leaves main here for good.
     emscripten_set_main_loop_arg(&WebPage::Frame, page.get(), 0, true);
     std::abort();  // not reached: the call above does not return
+}
+
+const char* WebPage::StateDump() {
+    static std::string text;
+    text = current_ ? StateDumpText(current_->game_.Session().Engine()) : "null";
+    return text.c_str();
 }
 
 void WebPage::Frame(void* opaque) {

@@ -14,6 +14,9 @@ public:
     // Starts the game in the page's canvas and hands its frames to the browser. Does not return:
     // the game lives on in the page's frames.
     [[noreturn]] static void Play(const WindowedGame::Options& options);
+    // The page's game as the state dump gives it (JSON text; "null" before the game has started).
+    // The text lives until the next call.
+    static const char* StateDump();
 
 private:
     explicit WebPage(const WindowedGame::Options& options);
@@ -25,4 +28,6 @@ private:
     std::filesystem::path dataFolder_;
     std::uint64_t savedFingerprint_ = 0;
     int framesSinceCheck_ = 0;
+
+    static WebPage* current_;
 };

@@ -5,10 +5,13 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/bot.h"
 #include "app/game_session.h"
 #include "app/script.h"
 #include "app/session_test_support.h"
@@ -118,6 +121,42 @@ TEST_F(HeadlessDriverTest, TheDumpKeepsALogLineWithBytesThatAreNotUtf8) {
     std::ifstream in(file);
     const nlohmann::json state = nlohmann::json::parse(in);
     EXPECT_EQ(state["log"].back()["text"], "read \xEF\xBF\xBD\xEF\xBF\xBD name.json");
+}
+
+// What the bot's finger did, written down as a script, plays the same run again: the same taps
+// and swipes at the same frames leave the game as the bot left it (the first level won and
+// the next one under way), drags from points between whole pixels included.
+TEST(HeadlessDriverRecording, ABotRunPlaysAgainFromItsRecording) {
+    constexpr long long FRAMES = 700;
+    auto play = [](const std::function<void(HeadlessDriver&)>& drive) {
+        TempFolder data;
+        GameSession::Options options = Fresh(data);
+        options.screenWidth = 540;
+        options.screenHeight = 960;
+        GameSession game(options);
+        HeadlessDriver driver(game, FRAMES);
+        drive(driver);
+        nlohmann::json state = CaptureState(game.Engine());
+        state.erase("log");  // the bot's own lines
+        return state;
+    };
+    std::ostringstream recording;
+    const nlohmann::json botRun = play([&](HeadlessDriver& driver) {
+        driver.RecordTo(&recording);
+        Bot(driver).Play();
+        driver.RecordTo(nullptr);
+    });
+    ASSERT_GE(botRun["game"]["ActualLevelId"], 1);
+    EXPECT_THAT(recording.str(), ::testing::StartsWith("# recorded by lotbreak --record-script; points are pixels "
+                                                       "of this screen, origin bottom-left\n# screen 540x960\n"));
+    EXPECT_THAT(recording.str(), ::testing::HasSubstr("\ntap 270 480\n"));
+
+    const nlohmann::json replay = play([&](HeadlessDriver& driver) {
+        for (const ScriptCommand& command : ParseScript(recording.str(), "recorded.play"))
+            if (!driver.Run(command, "recorded.play")) break;
+    });
+    EXPECT_EQ(replay["frame"], FRAMES);
+    EXPECT_EQ(replay, botRun);
 }
 
 }  // namespace
