@@ -90,9 +90,12 @@ function(lotbreak_web_targets)
   set(web ${CMAKE_SOURCE_DIR}/web)
   file(GLOB_RECURSE content CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
   set_target_properties(lotbreak PROPERTIES SUFFIX ".html" LINK_DEPENDS "${web}/shell.html;${web}/pre.js;${content}")
-  # The page's scripts read the game's state through lotbreak_state_dump (Module.stateDump in pre.js).
+  # The page's scripts read the game's state through lotbreak_state_dump and find what to press
+  # through lotbreak_object_screen_point (Module.stateDump and Module.objectScreenPoint in pre.js).
+  # MINIFY_HTML=0: this Emscripten's HTML minifier step fails (it hands htmlmin its options as a
+  # nested list); the page is small either way.
   target_link_options(lotbreak PRIVATE -sENVIRONMENT=web --shell-file ${web}/shell.html --pre-js ${web}/pre.js
-    -sEXPORTED_FUNCTIONS=_main,_lotbreak_state_dump -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+    -sEXPORTED_FUNCTIONS=_main,_lotbreak_state_dump,_lotbreak_object_screen_point -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sMINIFY_HTML=0
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${LOTBREAK_WEB_FONT}@${LOTBREAK_WEB_FONT}")
   add_executable(lotbreak_node ${CMAKE_SOURCE_DIR}/src/app/main.cpp)

@@ -7,6 +7,8 @@
 //
 // Module.stateDump() gives what the game's --dump file would hold now, as an object (null before
 // the game has started): the browser tests read the game through it, and so can the console.
+// Module.objectScreenPoint(NAME) says where the active object or UI element NAME is on the screen
+// ({x, y, screen: [width, height]} in the game's pixels, origin bottom-left), or null.
 Module['arguments'] = Module['arguments'] || ['--content', '/content', '--data-dir', '/data'];
 
 Module['preRun'] = (Module['preRun'] || []).concat([function () {
@@ -46,4 +48,8 @@ document.addEventListener('visibilitychange', function () {
 
 Module['stateDump'] = function () {
   return JSON.parse(Module['ccall']('lotbreak_state_dump', 'string', [], []));
+};
+
+Module['objectScreenPoint'] = function (name) {
+  return JSON.parse(Module['ccall']('lotbreak_object_screen_point', 'string', ['string'], [name]));
 };

@@ -158,15 +158,19 @@ engine::GameObject* HeadlessDriver::FindObject(std::string_view name) const {
     return known->object;
 }
 
+std::optional<glm::vec2> ScreenPointOf(const engine::GameObject& object) {
+    if (auto* rect = object.GetComponent<engine::RectTransform>()) return rect->ScreenRect().Center();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return std::nullopt;
+    glm::vec3 screen = camera->WorldToScreenPoint(object.GetTransform().Position());
+    if (screen.z <= 0.0f) return std::nullopt;
+    return glm::vec2(screen.x, screen.y);
+}
+
 std::optional<glm::vec2> HeadlessDriver::ObjectScreenPoint(std::string_view name) const {
     engine::GameObject* object = FindObject(name);
     if (!object) return std::nullopt;
-    if (auto* rect = object->GetComponent<engine::RectTransform>()) return rect->ScreenRect().Center();
-    engine::Camera* camera = engine::Camera::Main();
-    if (!camera) return std::nullopt;
-    glm::vec3 screen = camera->WorldToScreenPoint(object->GetTransform().Position());
-    if (screen.z <= 0.0f) return std::nullopt;
-    return glm::vec2(screen.x, screen.y);
+    return ScreenPointOf(*object);
 }
 
 bool HeadlessDriver::Run(const ScriptCommand& command, const std::string& scriptName) {

@@ -12,6 +12,10 @@
 #include "app/game_session.h"
 #include "app/script.h"
 
+// The screen point (pixels, origin bottom-left) of a scene object or UI element: a UI element's
+// centre, else where the main camera sees the object; none when the camera does not.
+std::optional<glm::vec2> ScreenPointOf(const engine::GameObject& object);
+
 // Plays the game in fixed frames of 1/60 s and turns script commands into the pointer events a
 // finger would make. Nothing here reaches into the game's logic: it only presses, moves and
 // releases, like a player. Without a window the frames are the session's and the finger's events

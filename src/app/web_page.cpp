@@ -3,11 +3,15 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <system_error>
 
+#include "app/headless_driver.h"
 #include "app/state_dump.h"
 #include "engine/platform/application.h"
+#include "engine/platform/screen.h"
 
 namespace {
 
@@ -38,6 +42,10 @@ std::uint64_t Fingerprint(const std::filesystem::path& folder) {
 // The page's scripts (its tests, the browser console) read the game's state through this:
 // Module.stateDump() in pre.js.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lotbreak_state_dump() { return WebPage::StateDump(); }
+// And find what to press, as the script driver does (Module.objectScreenPoint).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lotbreak_object_screen_point(const char* name) {
+    return WebPage::ObjectScreenPoint(name);
+}
 
 WebPage* WebPage::current_ = nullptr;
 
@@ -59,6 +67,18 @@ void WebPage::Play(const WindowedGame::Options& options) {
 const char* WebPage::StateDump() {
     static std::string text;
     text = current_ ? StateDumpText(current_->game_.Session().Engine()) : "null";
+    return text.c_str();
+}
+
+const char* WebPage::ObjectScreenPoint(const char* name) {
+    static std::string text;
+    text = "null";
+    engine::GameObject* object = current_ ? current_->game_.Session().Engine().Find(name) : nullptr;
+    if (std::optional<glm::vec2> point = object ? ScreenPointOf(*object) : std::nullopt)
+        text =
+            nlohmann::json{
+                {"x", point->x}, {"y", point->y}, {"screen", {engine::Screen::Width(), engine::Screen::Height()}}}
+                .dump();
     return text.c_str();
 }
 

@@ -17,6 +17,10 @@ public:
     // The page's game as the state dump gives it (JSON text; "null" before the game has started).
     // The text lives until the next call.
     static const char* StateDump();
+    // Where the active object or UI element called `name` is on the screen, as JSON:
+    // {"x": X, "y": Y, "screen": [WIDTH, HEIGHT]} in the game's pixels, origin bottom-left; "null"
+    // when there is none. The text lives until the next call.
+    static const char* ObjectScreenPoint(const char* name);
 
 private:
     explicit WebPage(const WindowedGame::Options& options);

@@ -21,6 +21,7 @@ const SETTLE_FRAMES = 75;      // a screen that takes touches has its panels up 
 const SAVE_CHECK_FRAMES = 30;  // the page looks for saves every this many frames
 const LOAD_TIMEOUT = 180_000;  // milliseconds: the download, the content and the first frame
 const STEP_TIMEOUT = 60_000;   // milliseconds: any one wait after that
+const AD_CLOSE_BUTTONS = ['CloseButton', 'AdCloseButton'];
 
 class PageTestError extends Error {}
 const fail = (message) => { throw new PageTestError(message); };
@@ -82,7 +83,10 @@ async function play(browser, url, script, artefacts) {
   const problems = [];
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+    if (message.type() === 'error') {
+      const where = message.location()?.url;
+      problems.push(`console error: ${message.text()}${where ? ` (${where})` : ''}`);
+    }
   });
   page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()} (${request.failure()?.errorText})`));
   const check = () => { if (problems.length) fail(problems.join('\n')); };
@@ -95,7 +99,12 @@ async function play(browser, url, script, artefacts) {
       await page.waitForFunction(predicate, { polling: 'raf', timeout }, arg);
     } catch (error) {
       check();
-      fail(`the page did not get to ${what} in ${timeout / 1000} s (${error.message.split('\n')[0]})`);
+      const now = await page.evaluate(() => {
+        const state = typeof Module !== 'undefined' && Module.stateDump ? Module.stateDump() : null;
+        return JSON.stringify(state && { frames: Module.frames, game: state.game, touch: state.touch });
+      }).catch(() => 'unknown');
+      await picture('failed.png').catch(() => {});
+      fail(`the page did not get to ${what} in ${timeout / 1000} s (${error.message.split('\n')[0]}); it stands at ${now}`);
     }
     check();
   };
@@ -138,60 +147,89 @@ async function play(browser, url, script, artefacts) {
     const box = Module.canvas.getBoundingClientRect();
     return { left: box.left, top: box.top, width: box.width, height: box.height };
   });
-  const [screenWidth, screenHeight] = script.screen;
-  const at = (x, y) => ({ x: canvas.left + x * canvas.width / screenWidth,
-                          y: canvas.top + (screenHeight - y) * canvas.height / screenHeight });
+  // A point of a game screen of [width, height] pixels on the page.
+  const onPage = (x, y, [width, height]) => ({ x: canvas.left + x * canvas.width / width,
+                                               y: canvas.top + (height - y) * canvas.height / height });
+  const at = (x, y) => onPage(x, y, script.screen);
   const touch = (type, point) =>
     client.send('Input.dispatchTouchEvent', { type, touchPoints: point ? [{ ...point, id: 0 }] : [] });
-  const won = async () => (await dump()).game.WinStage;
-  const ready = async () => waitFor('touches being taken', () => Module.stateDump().touch.Enabled);
-  let played = 0;
-  let lastTouchFrame = 0;
-  for (const { verb, numbers, line } of script.commands) {
-    if (await won()) break;
-    played = line;
-    if (verb === 'frames') {
-      const [count] = numbers;
-      const started = Date.now();
-      await waitFrames(count);
-      const left = count * FRAME_SECONDS * 1000 - (Date.now() - started);
-      if (left > 0) await new Promise((done) => setTimeout(done, left));
-    } else if (verb === 'tap') {
-      await ready();
-      const point = at(numbers[0], numbers[1]);
-      await touch('touchStart', point);
-      await touch('touchEnd');
-      await waitFrames(1);
-    } else {
-      await ready();
-      const [x1, y1, x2, y2, seconds] = numbers;
-      const steps = Math.max(1, Math.ceil(seconds / FRAME_SECONDS - 1e-9));
-      await touch('touchStart', at(x1, y1));
-      await waitFrames(1);
-      for (let step = 1; step <= steps; ++step) {
-        const t = step / steps;
-        await touch('touchMove', at(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t));
+  // Before each press, as a player does: an ad that covers the screen is closed (the dummy
+  // network's or the AdMob one's; a slow page meets more of them than the recording did, as
+  // they come after a time), and the game takes touches again.
+  const ready = async () => {
+    for (const deadline = Date.now() + STEP_TIMEOUT; Date.now() < deadline;) {
+      const [close, enabled] = await page.evaluate((names) => [
+        names.map((name) => Module.objectScreenPoint(name)).find(Boolean), Module.stateDump().touch.Enabled],
+        AD_CLOSE_BUTTONS);
+      if (close) {
+        lastTouchFrame = await frames();
+        await touch('touchStart', onPage(close.x, close.y, close.screen));
+        await touch('touchEnd');
+        ++adsClosed;
+        await waitFrames(2);
+      } else if (enabled) {
+        return;
+      } else {
         await waitFrames(1);
       }
-      await touch('touchEnd');
-      await waitFrames(1);
     }
-    if (verb !== 'frames') lastTouchFrame = await frames();
-    check();
-  }
-  await waitFor(`the win screen (the recording played to its line ${played})`, () => Module.stateDump().game.WinStage);
+    await waitFor('touches being taken', () => Module.stateDump().touch.Enabled);
+  };
+  let next = 0;  // the recording's next command
+  let lastTouchFrame = 0;
+  let adsClosed = 0;
+  // Plays the recording on until `reached(game)` holds for the game's values, then waits for it
+  // (the game may still be on its way there when the recording's last line is played).
+  const playUntil = async (what, reached) => {
+    for (; next < script.commands.length && !reached((await dump()).game); ++next) {
+      const { verb, numbers } = script.commands[next];
+      if (verb === 'frames') {
+        const [count] = numbers;
+        const started = Date.now();
+        await waitFrames(count);
+        const left = count * FRAME_SECONDS * 1000 - (Date.now() - started);
+        if (left > 0) await new Promise((done) => setTimeout(done, left));
+        continue;
+      }
+      await ready();
+      if (reached((await dump()).game)) break;  // an ad closed just now may have been in the way
+      lastTouchFrame = await frames();
+      if (verb === 'tap') {
+        await touch('touchStart', at(numbers[0], numbers[1]));
+        await touch('touchEnd');
+        await waitFrames(1);
+      } else {
+        const [x1, y1, x2, y2, seconds] = numbers;
+        const steps = Math.max(1, Math.ceil(seconds / FRAME_SECONDS - 1e-9));
+        await touch('touchStart', at(x1, y1));
+        await waitFrames(1);
+        for (let step = 1; step <= steps; ++step) {
+          const t = step / steps;
+          await touch('touchMove', at(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t));
+          await waitFrames(1);
+        }
+        await touch('touchEnd');
+        await waitFrames(1);
+      }
+      check();
+    }
+    const line = next < script.commands.length ? `line ${script.commands[next].line}` : 'its end';
+    await waitFor(`${what} (the recording played up to ${line})`, `(${reached})(Module.stateDump().game)`);
+  };
+  await playUntil('the win screen', (game) => game.WinStage);
   await waitFor('the win screen taking touches', () => Module.stateDump().touch.Enabled);
   await waitFrames(SETTLE_FRAMES);
   await picture('win.png');
+  // The win screen's tap, as the bot made it, takes the player on to level 2 with the level's coins.
+  await playUntil('level 2', (game) => game.ActualLevelId >= 1 && !game.WinStage);
 
   // The progress reaches the browser's storage: the game has asked the page to write its data
-  // folder to IndexedDB since the last swipe, every write asked for is done, and two more of the
+  // folder to IndexedDB since the last tap, every write asked for is done, and two more of the
   // page's save checks found nothing new to write.
   await waitFor('the progress saved in the browser', ({ since, quiet }) =>
     Module.saves.askedAtFrame >= since && Module.saves.done === Module.saves.asked &&
     Module.frames >= Module.saves.askedAtFrame + quiet, { since: lastTouchFrame, quiet: 2 * SAVE_CHECK_FRAMES + 1 });
   const kept = (await dump()).game;
-  if (kept.ActualLevelId < 1) fail(`the win screen is up but the game is still at level ${kept.ActualLevelId + 1}`);
 
   await page.reload({ waitUntil: 'domcontentloaded', timeout: LOAD_TIMEOUT });
   await waitFor('its first frame after the reload', () => typeof Module !== 'undefined' && Module.frames > 0,
@@ -206,6 +244,7 @@ async function play(browser, url, script, artefacts) {
   check();
   console.log(`page: first frame after ${firstFrameMs} ms, ${fps.toFixed(1)} frames per second, level 1 won, ` +
               'progress kept');
+  if (adsClosed) console.log(`page: ${adsClosed} ad${adsClosed > 1 ? 's' : ''} closed on the way`);
 }
 
 main().catch((error) => {
