@@ -76,6 +76,9 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 
 # C++ exceptions are off by default in Emscripten: the game throws for misuse and content errors.
 add_compile_options(-fexceptions)
+# libc++ 13 has the coroutine types only in <experimental/coroutine> (engine/scene/coroutine.h), for
+# which clang 14 warns once in every file that compiles a coroutine.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
                  -lidbfs.js)
 
