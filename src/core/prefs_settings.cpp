@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -10,6 +9,7 @@
 #include <type_traits>
 
 #include "engine/base/log.h"
+#include "engine/base/number_text.h"
 #include "engine/base/statics.h"
 #include "engine/platform/content.h"
 #include "engine/platform/prefs.h"
@@ -75,9 +75,7 @@ std::string TextOf(const T& value) {
     } else if constexpr (std::is_same_v<T, bool>) {
         return value ? "True" : "False";
     } else {
-        char text[64];
-        auto result = std::to_chars(text, text + sizeof text, value);
-        return std::string(text, result.ptr);
+        return engine::NumberToText(value);
     }
 }
 
@@ -97,7 +95,7 @@ std::optional<T> Parse(std::string_view text) {
         return std::nullopt;
     } else {
         T value{};
-        auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        auto result = engine::TextToNumber(text.data(), text.data() + text.size(), value);
         if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
         return value;
     }
