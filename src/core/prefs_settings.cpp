@@ -357,35 +357,24 @@ void PrefsSettings::RemoveKey(Key key) { engine::Prefs::DeleteKey(EntryName(key)
 
 namespace {
 
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar (H. Hinnant's days_from_civil).
-constexpr std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
-    year -= month <= 2;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const std::int64_t yearOfEra = year - era * 400;
-    const std::int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    return era * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear - 719468;
+// Days from 1970-01-01 to 1 January of `year` (proleptic Gregorian calendar).
+std::int64_t DaysToNewYear(int year) {
+    using namespace std::chrono;
+    return sys_days{std::chrono::year{year} / January / 1}.time_since_epoch().count();
 }
 
 constexpr std::int64_t SECONDS_PER_DAY = 86400;
 
-// The year (UTC) of a count of seconds since 1970.
-std::int64_t YearOf(std::int64_t seconds) {
-    std::int64_t days = seconds >= 0 ? seconds / SECONDS_PER_DAY : (seconds + 1) / SECONDS_PER_DAY - 1;
-    std::int64_t year = 1970 + days * 400 / 146097;
-    while (DaysFromCivil(year + 1, 1, 1) <= days) ++year;
-    while (DaysFromCivil(year, 1, 1) > days) --year;
-    return year;
-}
-
 // `year` inside `years`; else the year nearest the side it lies beyond with the same calendar, so the
 // same dates and weekdays (none when the window has no such year).
-std::optional<std::int64_t> CalendarTwin(std::int64_t year, date_time_detail::LocalYears years) {
+std::optional<int> CalendarTwin(int year, date_time_detail::LocalYears years) {
     if (year >= years.first && year <= years.last) return year;
-    auto isLeap = [](std::int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); };
-    auto firstWeekday = [](std::int64_t y) { return ((DaysFromCivil(y, 1, 1) % 7) + 7) % 7; };
+    auto isLeap = [](int y) { return std::chrono::year(y).is_leap(); };
+    auto firstWeekday = [](int y) {
+        return std::chrono::weekday(std::chrono::sys_days(std::chrono::days(DaysToNewYear(y))));
+    };
     const int step = year > years.last ? -1 : 1;
-    for (std::int64_t twin = step < 0 ? years.last : years.first; twin >= years.first && twin <= years.last;
-         twin += step) {
+    for (int twin = step < 0 ? years.last : years.first; twin >= years.first && twin <= years.last; twin += step) {
         if (isLeap(twin) == isLeap(year) && firstWeekday(twin) == firstWeekday(year)) return twin;
     }
     return std::nullopt;
@@ -401,14 +390,14 @@ constexpr date_time_detail::LocalYears TIME_T_YEARS =
 
 std::string date_time_detail::DateTimeToText(DateTime value, LocalYears years) {
     const std::int64_t seconds = std::chrono::floor<std::chrono::seconds>(value).time_since_epoch().count();
-    const std::int64_t year = YearOf(seconds);
-    const std::optional<std::int64_t> twin = CalendarTwin(year, years);
+    const int year = static_cast<int>(std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(value)).year());
+    const std::optional<int> twin = CalendarTwin(year, years);
     if (!twin) throw std::invalid_argument("date-time out of range");
-    const std::int64_t shift = (DaysFromCivil(year, 1, 1) - DaysFromCivil(*twin, 1, 1)) * SECONDS_PER_DAY;
+    const std::int64_t shift = (DaysToNewYear(year) - DaysToNewYear(*twin)) * SECONDS_PER_DAY;
     const auto inTwin = static_cast<std::time_t>(seconds - shift);
     std::tm local{};
     if (!localtime_r(&inTwin, &local)) throw std::invalid_argument("date-time out of range");
-    local.tm_year += static_cast<int>(year - *twin);
+    local.tm_year += year - *twin;
     char text[64];
     std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return std::string(text, length);
@@ -429,10 +418,10 @@ DateTime date_time_detail::DateTimeFromText(std::string_view text, LocalYears ye
     int year = number(0, 4), month = number(5, 2), day = number(8, 2);
     int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59) NotADateTime(text);
-    const std::optional<std::int64_t> twin = CalendarTwin(year, years);
+    const std::optional<int> twin = CalendarTwin(year, years);
     if (!twin) NotADateTime(text);
     std::tm local{};
-    local.tm_year = static_cast<int>(*twin - 1900);
+    local.tm_year = *twin - 1900;
     local.tm_mon = month - 1;
     local.tm_mday = day;
     local.tm_hour = hour;
@@ -445,7 +434,7 @@ DateTime date_time_detail::DateTimeFromText(std::string_view text, LocalYears ye
     // mktime rolls a day past the month's end into the next month: such a text is no date.
     if (local.tm_mday != day || local.tm_mon != month - 1) NotADateTime(text);
     const std::int64_t seconds =
-        static_cast<std::int64_t>(inTwin) + (DaysFromCivil(year, 1, 1) - DaysFromCivil(*twin, 1, 1)) * SECONDS_PER_DAY;
+        static_cast<std::int64_t>(inTwin) + (DaysToNewYear(year) - DaysToNewYear(*twin)) * SECONDS_PER_DAY;
     // Nor is a date a clock of nanoseconds cannot hold (from 1678 to 2261), whatever the library's clock
     // counts, so that every build takes the same dates.
     constexpr auto CLOCK_SECONDS =
