@@ -4,12 +4,11 @@
 
 #include <algorithm>
 
-#include <epoxy/gl.h>
-
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_world.h"
 #include "engine/scene/engine.h"
+#include "engine/sdl/gl.h"
 #include "engine/sdl/scene_renderer.h"
 #include "engine/sdl/ui_renderer.h"
 

@@ -17,10 +17,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The game's window with its GL 3.3 core context, and the bridge from SDL's events to the engine:
-// mouse and touch become pointer events (pixels of the drawable, origin bottom-left), Escape is the
-// back key, focus and size changes reach Application and Screen, closing the window quits. One
-// window per process; it owns SDL's video subsystem and the context.
+// The game's window with its GL context (GL_CONTEXT: 3.3 core, GLES 3.0 in the browser), and the
+// bridge from SDL's events to the engine: mouse and touch become pointer events (pixels of the
+// drawable, origin bottom-left), Escape is the back key, focus and size changes reach Application
+// and Screen, closing the window quits. One window per process; it owns SDL's video subsystem and
+// the context.
 class Window {
 public:
     struct Options {
@@ -30,7 +31,7 @@ public:
         bool hidden = false;
     };
 
-    // Throws NoDisplayError without a display, std::runtime_error when the window or a GL 3.3 core
+    // Throws NoDisplayError without a display, std::runtime_error when the window or its GL
     // context cannot be made.
     explicit Window(const Options& options);
     // Throws NoDisplayError when there is plainly no display to open a window on (the constructor
