@@ -74,6 +74,12 @@ add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
 set_target_properties(PkgConfig::OPENAL PROPERTIES INTERFACE_LINK_LIBRARIES "-lopenal")
 add_library(Threads::Threads INTERFACE IMPORTED)
 
+# Emscripten's linker runs its JavaScript optimiser in node with Debian's acorn module, which a
+# node from elsewhere (not Debian's own) does not look for in Debian's module folder.
+if(EXISTS /usr/share/nodejs/acorn)
+  set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+endif()
+
 # C++ exceptions are off by default in Emscripten: the game throws for misuse and content errors.
 add_compile_options(-fexceptions)
 # libc++ 13 has the coroutine types only in <experimental/coroutine> (engine/scene/coroutine.h), for
@@ -98,5 +104,6 @@ function(lotbreak_web_targets)
     "SHELL:--preload-file ${LOTBREAK_WEB_FONT}@${LOTBREAK_WEB_FONT}")
   add_executable(lotbreak_node ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
   target_link_libraries(lotbreak_node PRIVATE ${LOTBREAK_GAME_LIBS} CLI11::CLI11)
-  target_link_options(lotbreak_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  # Compiled synchronously: a node of 18 or later would otherwise fetch() the .wasm by its path.
+  target_link_options(lotbreak_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
 endfunction()
