@@ -89,19 +89,23 @@ add_link_options(-fexceptions -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_V
                  -lidbfs.js)
 
 # lotbreak_web_targets(): after the game's `lotbreak` target is made, turns it into the page
-# (lotbreak.html, .js, .wasm and .data: the content and the font packed in) and adds
+# (lotbreak.html, .js, .wasm and .data: the content and the fonts packed in) and adds
 # `lotbreak_node`, the same game for node on the real file system (headless runs, the tests).
-set(LOTBREAK_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(LOTBREAK_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+                       /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 function(lotbreak_web_targets)
-  if(NOT EXISTS "${LOTBREAK_WEB_FONT}")
-    message(FATAL_ERROR "The page packs ${LOTBREAK_WEB_FONT} (fonts-dejavu-core): run scripts/web")
-  endif()
+  set(fonts)
+  foreach(font ${LOTBREAK_WEB_FONTS})
+    if(NOT EXISTS "${font}")
+      message(FATAL_ERROR "The page packs ${font} (fonts-dejavu-core): run scripts/web")
+    endif()
+    list(APPEND fonts "SHELL:--preload-file ${font}@${font}")
+  endforeach()
   set(web ${CMAKE_SOURCE_DIR}/web)
   file(GLOB_RECURSE content CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
   set_target_properties(lotbreak PROPERTIES SUFFIX ".html" LINK_DEPENDS "${web}/shell.html;${web}/pre.js;${content}")
   target_link_options(lotbreak PRIVATE -sENVIRONMENT=web --shell-file ${web}/shell.html --pre-js ${web}/pre.js
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-    "SHELL:--preload-file ${LOTBREAK_WEB_FONT}@${LOTBREAK_WEB_FONT}")
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content" ${fonts})
   add_executable(lotbreak_node ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
   target_link_libraries(lotbreak_node PRIVATE ${LOTBREAK_GAME_LIBS} CLI11::CLI11)
   # Compiled synchronously: a node of 18 or later would otherwise fetch() the .wasm by its path.
