@@ -176,22 +176,6 @@ void Window::PollEvents() {
     while (SDL_PollEvent(&event)) Handle(event);
 }
 
-int Window::TouchPointer(long long fingerId, bool create) {
-    auto found = fingers_.find(fingerId);
-    if (found != fingers_.end()) return found->second;
-    if (!create) return -2;
-    // The lowest pointer id no finger holds now.
-    auto taken = [this](int id) {
-        for (const auto& [finger, pointer] : fingers_)
-            if (pointer == id) return true;
-        return false;
-    };
-    int id = 0;
-    while (taken(id)) ++id;
-    fingers_[fingerId] = id;
-    return id;
-}
-
 void Window::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT: Application::Quit(); break;
@@ -221,17 +205,18 @@ void Window::Handle(const SDL_Event& event) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            // One finger plays, as one mouse does: pointer 0; others are ignored while it is down.
+            if (event.type == SDL_FINGERDOWN && !finger_) finger_ = event.tfinger.fingerId;
+            if (finger_ != event.tfinger.fingerId) break;
             const glm::vec2 drawable(DrawableSize());
             const glm::vec2 point(event.tfinger.x * drawable.x, (1.0f - event.tfinger.y) * drawable.y);
-            const int pointer = TouchPointer(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
-            if (pointer < 0) break;
             if (event.type == SDL_FINGERDOWN) {
-                Input::QueuePointerPressed(pointer, point);
+                Input::QueuePointerPressed(0, point);
             } else if (event.type == SDL_FINGERMOTION) {
-                Input::QueuePointerMoved(pointer, point);
+                Input::QueuePointerMoved(0, point);
             } else {
-                Input::QueuePointerReleased(pointer, point);
-                fingers_.erase(event.tfinger.fingerId);
+                Input::QueuePointerReleased(0, point);
+                finger_.reset();
             }
             break;
         }

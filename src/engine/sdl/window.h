@@ -1,6 +1,6 @@
 #pragma once
-#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -62,13 +62,12 @@ public:
 
 private:
     void Handle(const SDL_Event& event);
-    int TouchPointer(long long fingerId, bool create);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool screenshotRequested_ = false;
     bool mouseHeld_ = false;
-    std::map<long long, int> fingers_;  // SDL finger id -> engine pointer id (0 and up)
+    std::optional<long long> finger_;  // the SDL finger that plays (pointer 0)
 };
 
 }  // namespace engine::sdl
