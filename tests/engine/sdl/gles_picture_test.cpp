@@ -18,6 +18,7 @@
 #include "engine/scene/transform.h"
 #include "engine/sdl/gl_test_context.h"
 #include "engine/sdl/renderer.h"
+#include "engine/sdl/show_shape.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
@@ -47,10 +48,10 @@ protected:
         camera->SetBackgroundColor({0.2f, 0.3f, 0.5f, 1.0f});
         camera->SetFieldOfView(50.0f);
 
-        Show(engine::Mesh::Plane({12.0f, 12.0f}), "lit", {0.0f, 0.0f, 0.0f}, {0.8f, 0.8f, 0.8f, 1.0f});
-        Show(engine::Mesh::Box(), "lit", {0.0f, 1.5f, 0.0f}, {0.9f, 0.2f, 0.1f, 1.0f});
-        Show(engine::Mesh::Box({2.0f, 1.0f, 1.0f}), "car", {-2.5f, 0.5f, 1.0f}, {0.1f, 0.3f, 0.9f, 1.0f});
-        engine::MeshRenderer* lot = Show(engine::Mesh::Plane({4.0f, 3.0f}), "parking", {2.5f, 0.01f, 1.5f});
+        ShowShape(engine::Mesh::Plane({12.0f, 12.0f}), "lit", {0.0f, 0.0f, 0.0f}, {0.8f, 0.8f, 0.8f, 1.0f});
+        ShowShape(engine::Mesh::Box(), "lit", {0.0f, 1.5f, 0.0f}, {0.9f, 0.2f, 0.1f, 1.0f});
+        ShowShape(engine::Mesh::Box({2.0f, 1.0f, 1.0f}), "car", {-2.5f, 0.5f, 1.0f}, {0.1f, 0.3f, 0.9f, 1.0f});
+        engine::MeshRenderer* lot = ShowShape(engine::Mesh::Plane({4.0f, 3.0f}), "parking", {2.5f, 0.01f, 1.5f});
         lot->SharedMaterial()->SetColor("_Color", {0.3f, 0.3f, 0.3f, 1.0f});
         lot->SharedMaterial()->SetColor("_LineColor", {1.0f, 1.0f, 1.0f, 1.0f});
         lot->SharedMaterial()->SetFloat("_BlendCoef", 0.0f);
@@ -73,15 +74,6 @@ protected:
         engine::Text::AddLabel(AddRect("Label", &canvas->GetTransform(), {0, 0}, {0, 0}, {0, 0}, {4, 60}, {88, 30}),
                                "Lot 7", 24, engine::Color::White());
         for (int i = 0; i < 30; ++i) engine_.RunFrame();
-    }
-
-    engine::MeshRenderer* Show(const engine::Mesh& mesh, const std::string& shader, glm::vec3 position,
-                               const engine::Color& color = engine::Color::White()) {
-        auto* object = engine::GameObject::Create("Shape");
-        object->GetTransform().SetPosition(position);
-        auto coloured = std::make_shared<engine::Mesh>(mesh);
-        coloured->SetColor(color);
-        return object->AddComponent<engine::MeshRenderer>(coloured, std::make_shared<engine::Material>(shader));
     }
 
     // The frame drawn by a renderer of its own on a fresh context of the kind asked for; empty (and
