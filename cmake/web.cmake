@@ -74,19 +74,33 @@ add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
 set_target_properties(PkgConfig::OPENAL PROPERTIES INTERFACE_LINK_LIBRARIES "-lopenal")
 add_library(Threads::Threads INTERFACE IMPORTED)
 
+# Emscripten's linker runs its JavaScript optimiser in node with Debian's acorn module, which a
+# node from elsewhere (not Debian's own) does not look for in Debian's module folder.
+if(EXISTS /usr/share/nodejs/acorn)
+  set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+endif()
+
 # C++ exceptions are off by default in Emscripten: the game throws for misuse and content errors.
 add_compile_options(-fexceptions)
+# libc++ 13 has the coroutine types only in <experimental/coroutine> (engine/scene/coroutine.h), for
+# which clang 14 warns once in every file that compiles a coroutine.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
                  -lidbfs.js)
 
 # lotbreak_web_targets(): after the game's `lotbreak` target is made, turns it into the page
-# (lotbreak.html, .js, .wasm and .data: the content and the font packed in) and adds
+# (lotbreak.html, .js, .wasm and .data: the content and the fonts packed in) and adds
 # `lotbreak_node`, the same game for node on the real file system (headless runs, the tests).
-set(LOTBREAK_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+set(LOTBREAK_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+                       /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 function(lotbreak_web_targets)
-  if(NOT EXISTS "${LOTBREAK_WEB_FONT}")
-    message(FATAL_ERROR "The page packs ${LOTBREAK_WEB_FONT} (fonts-dejavu-core): run scripts/web")
-  endif()
+  set(fonts)
+  foreach(font ${LOTBREAK_WEB_FONTS})
+    if(NOT EXISTS "${font}")
+      message(FATAL_ERROR "The page packs ${font} (fonts-dejavu-core): run scripts/web")
+    endif()
+    list(APPEND fonts "SHELL:--preload-file ${font}@${font}")
+  endforeach()
   set(web ${CMAKE_SOURCE_DIR}/web)
   file(GLOB_RECURSE content CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
   set_target_properties(lotbreak PROPERTIES SUFFIX ".html" LINK_DEPENDS "${web}/shell.html;${web}/pre.js;${content}")
@@ -96,9 +110,9 @@ function(lotbreak_web_targets)
   # nested list); the page is small either way.
   target_link_options(lotbreak PRIVATE -sENVIRONMENT=web --shell-file ${web}/shell.html --pre-js ${web}/pre.js
     -sEXPORTED_FUNCTIONS=_main,_lotbreak_state_dump,_lotbreak_object_screen_point -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sMINIFY_HTML=0
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-    "SHELL:--preload-file ${LOTBREAK_WEB_FONT}@${LOTBREAK_WEB_FONT}")
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content" ${fonts})
   add_executable(lotbreak_node ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
   target_link_libraries(lotbreak_node PRIVATE ${LOTBREAK_GAME_LIBS} CLI11::CLI11)
-  target_link_options(lotbreak_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  # Compiled synchronously: a node of 18 or later would otherwise fetch() the .wasm by its path.
+  target_link_options(lotbreak_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
 endfunction()

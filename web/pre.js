@@ -46,6 +46,19 @@ document.addEventListener('visibilitychange', function () {
   if (document.visibilityState === 'hidden') Module['saveData']();
 });
 
+// Browsers start sound only after a gesture of the player's, and a touch's start does not count
+// as one in every browser: each tap's end, click or key resumes the game's audio contexts that are
+// still (or again) suspended.
+['pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+  document.addEventListener(type, function () {
+    if (typeof AL === 'undefined' || !AL.contexts) return;
+    for (var id in AL.contexts) {
+      var context = AL.contexts[id];
+      if (context && context.audioCtx && context.audioCtx.state === 'suspended') context.audioCtx.resume();
+    }
+  }, true);
+});
+
 Module['stateDump'] = function () {
   return JSON.parse(Module['ccall']('lotbreak_state_dump', 'string', [], []));
 };

@@ -8,11 +8,13 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <thread>
 #include <utility>
 
 #include "ads/local_admob_screen.h"
 #include "engine/base/object.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/threads.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/time.h"
 
@@ -95,30 +97,54 @@ struct LocalAdMobSdk::Core : std::enable_shared_from_this<Core> {
         PostLocked(delay, std::move(run));
     }
 
+    // Under the lock: runs the earliest job when it is due (the lock let go while it runs) and says
+    // so; otherwise `nextDue` is when the earliest is due (the clock's end when there is none).
+    bool RunDueJob(std::unique_lock<std::mutex>& guard, Clock::time_point& nextDue) {
+        if (jobs.empty()) {
+            nextDue = Clock::time_point::max();
+            return false;
+        }
+        auto next = std::min_element(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+        if (next->due > Clock::now()) {
+            nextDue = next->due;
+            return false;
+        }
+        std::function<void()> run = std::move(next->run);
+        jobs.erase(next);
+        busy = true;
+        guard.unlock();
+        run();
+        run = nullptr;
+        guard.lock();
+        busy = false;
+        changed.notify_all();
+        return true;
+    }
+
     // The SDK's thread: each job when it is due, earliest first, in the order posted.
     void Work() {
         std::unique_lock guard(lock);
+        Clock::time_point nextDue;
         while (!stopping) {
-            if (jobs.empty()) {
-                changed.wait(guard);
-                continue;
-            }
-            auto next = std::min_element(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-                return a.due != b.due ? a.due < b.due : a.order < b.order;
-            });
-            if (const Clock::time_point due = next->due; due > Clock::now()) {
-                changed.wait_until(guard, due);
-                continue;
-            }
-            std::function<void()> run = std::move(next->run);
-            jobs.erase(next);
-            busy = true;
+            if (RunDueJob(guard, nextDue)) continue;
+            if (nextDue == Clock::time_point::max()) changed.wait(guard);
+            else changed.wait_until(guard, nextDue);
+        }
+    }
+
+    // Where there are no threads the main loop does the thread's work: the jobs due by now, or, to
+    // wait until idle, every job when it is due.
+    void RunJobs(bool untilIdle) {
+        std::unique_lock guard(lock);
+        Clock::time_point nextDue;
+        while (!stopping) {
+            if (RunDueJob(guard, nextDue)) continue;
+            if (!untilIdle || jobs.empty()) return;
             guard.unlock();
-            run();
-            run = nullptr;
+            std::this_thread::sleep_until(nextDue);
             guard.lock();
-            busy = false;
-            changed.notify_all();
         }
     }
 
@@ -263,6 +289,7 @@ struct LocalAdMobSdk::Core : std::enable_shared_from_this<Core> {
 
     // The main loop, once a frame: the work handed to it, and the banner strip.
     void Frame() {
+        if constexpr (!engine::HAS_THREADS) RunJobs(false);
         std::vector<std::function<void()>> work;
         std::shared_ptr<AdState> banner;
         {
@@ -343,7 +370,7 @@ public:
 LocalAdMobSdk::LocalAdMobSdk() : LocalAdMobSdk(Options()) {}
 
 LocalAdMobSdk::LocalAdMobSdk(Options options) : core_(std::make_shared<Core>(options)) {
-    thread_ = std::thread([core = core_] { core->Work(); });
+    if constexpr (engine::HAS_THREADS) thread_ = std::thread([core = core_] { core->Work(); });
 }
 
 LocalAdMobSdk::~LocalAdMobSdk() {
@@ -356,7 +383,7 @@ LocalAdMobSdk::~LocalAdMobSdk() {
         unrun.swap(core_->mainLoopWork);
         core_->changed.notify_all();
     }
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     core_->PauseApp(false);
     if (LocalAdMobScreen* screen = core_->screen.Get()) {
         screen->onFrame = nullptr;
@@ -402,6 +429,10 @@ bool LocalAdMobSdk::IsInitialized() const {
 }
 
 void LocalAdMobSdk::WaitIdle() {
+    if constexpr (!engine::HAS_THREADS) {
+        core_->RunJobs(true);
+        return;
+    }
     std::unique_lock guard(core_->lock);
     core_->changed.wait(guard, [this] { return core_->stopping || (core_->jobs.empty() && !core_->busy); });
 }

@@ -21,7 +21,9 @@
 // The banner shows as a strip at the screen's edge once loaded, with the pixel size it reports; a tap
 // on it opens and closes the advertiser's page at once.
 //
-// The SDK owns its thread and joins it when it goes; reports still waiting are dropped then.
+// The SDK owns its thread and joins it when it goes; reports still waiting are dropped then. Where
+// the build has no threads (the browser) the main loop does the thread's work instead, once a frame
+// as the screen updates.
 class LocalAdMobSdk final : public AdMobSdk {
 public:
     enum class AdFormat { Banner, Interstitial, Rewarded };

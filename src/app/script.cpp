@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/base/number_text.h"
+
 ScriptError::ScriptError(const std::string& script, int line, const std::string& problem)
     : std::runtime_error(script + ":" + std::to_string(line) + ": " + problem), line_(line) {}
 
@@ -23,7 +25,7 @@ struct LineReader {
     double Number(std::size_t at, const char* what) const {
         const std::string& word = words[at];
         double value = 0.0;
-        auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+        auto [end, error] = engine::TextToNumber(word.data(), word.data() + word.size(), value);
         if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
             Fail(std::string(what) + " must be a number, not \"" + word + "\"");
         return value;

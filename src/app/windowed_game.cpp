@@ -12,6 +12,7 @@
 #include "engine/openal/openal_audio_backend.h"
 #include "engine/platform/application.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/threads.h"
 #include "engine/sdl/font_atlas.h"
 #include "engine/sdl/renderer.h"
 #include "gameplay/game_controller.h"
@@ -55,11 +56,21 @@ WindowedGame::WindowedGame(const Options& options) : shotsFolder_(options.shotsF
     session.screenWidth = options.window.width;
     session.screenHeight = options.window.height;
     session.audioBackend = [] { return engine::openal::OpenAlAudioBackend::OpenDefaultDevice(); };
-    std::future<std::unique_ptr<GameSession>> loading =
-        std::async(std::launch::async, [session] { return std::make_unique<GameSession>(session); });
-    {
-        std::jthread bakeAtlas([] { engine::sdl::FontAtlas::Default(); });
-        session_ = loading.get();
+    if constexpr (engine::HAS_THREADS) {
+        std::future<std::unique_ptr<GameSession>> loading =
+            std::async(std::launch::async, [session] { return std::make_unique<GameSession>(session); });
+        std::thread bakeAtlas([] { engine::sdl::FontAtlas::Default(); });
+        try {
+            session_ = loading.get();
+        } catch (...) {
+            bakeAtlas.join();
+            throw;
+        }
+        bakeAtlas.join();
+    } else {
+        // A page has no threads: the atlas bakes, then the content loads.
+        engine::sdl::FontAtlas::Default();
+        session_ = std::make_unique<GameSession>(session);
     }
     renderer_ = std::make_unique<engine::sdl::Renderer>();
     window_->ReportScreen();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -10,6 +9,7 @@
 #include <type_traits>
 
 #include "engine/base/log.h"
+#include "engine/base/number_text.h"
 #include "engine/base/statics.h"
 #include "engine/platform/content.h"
 #include "engine/platform/prefs.h"
@@ -75,9 +75,7 @@ std::string TextOf(const T& value) {
     } else if constexpr (std::is_same_v<T, bool>) {
         return value ? "True" : "False";
     } else {
-        char text[64];
-        auto result = std::to_chars(text, text + sizeof text, value);
-        return std::string(text, result.ptr);
+        return engine::NumberToText(value);
     }
 }
 
@@ -97,7 +95,7 @@ std::optional<T> Parse(std::string_view text) {
         return std::nullopt;
     } else {
         T value{};
-        auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        auto result = engine::TextToNumber(text.data(), text.data() + text.size(), value);
         if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
         return value;
     }
@@ -357,16 +355,55 @@ double PrefsSettings::GetDouble(Key key) { return Setting<FieldType::Double>(key
 bool PrefsSettings::HasKey(Key key) { return engine::Prefs::HasKey(EntryName(key)); }
 void PrefsSettings::RemoveKey(Key key) { engine::Prefs::DeleteKey(EntryName(key)); }
 
-std::string DateTimeToText(DateTime value) {
-    std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(value));
+namespace {
+
+// Days from 1970-01-01 to 1 January of `year` (proleptic Gregorian calendar).
+std::int64_t DaysToNewYear(int year) {
+    using namespace std::chrono;
+    return sys_days{std::chrono::year{year} / January / 1}.time_since_epoch().count();
+}
+
+constexpr std::int64_t SECONDS_PER_DAY = 86400;
+
+// `year` inside `years`; else the year nearest the side it lies beyond with the same calendar, so the
+// same dates and weekdays (none when the window has no such year).
+std::optional<int> CalendarTwin(int year, date_time_detail::LocalYears years) {
+    if (year >= years.first && year <= years.last) return year;
+    auto isLeap = [](int y) { return std::chrono::year(y).is_leap(); };
+    auto firstWeekday = [](int y) {
+        return std::chrono::weekday(std::chrono::sys_days(std::chrono::days(DaysToNewYear(y))));
+    };
+    const int step = year > years.last ? -1 : 1;
+    for (int twin = step < 0 ? years.last : years.first; twin >= years.first && twin <= years.last; twin += step) {
+        if (isLeap(twin) == isLeap(year) && firstWeekday(twin) == firstWeekday(year)) return twin;
+    }
+    return std::nullopt;
+}
+
+// What a time_t holds: the whole of the clock's range at 64 bits.
+constexpr date_time_detail::LocalYears TIME_T_YEARS =
+    sizeof(std::time_t) >= 8
+        ? date_time_detail::LocalYears{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}
+        : date_time_detail::LocalYears{1902, 2037};
+
+}  // namespace
+
+std::string date_time_detail::DateTimeToText(DateTime value, LocalYears years) {
+    const std::int64_t seconds = std::chrono::floor<std::chrono::seconds>(value).time_since_epoch().count();
+    const int year = static_cast<int>(std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(value)).year());
+    const std::optional<int> twin = CalendarTwin(year, years);
+    if (!twin) throw std::invalid_argument("date-time out of range");
+    const std::int64_t shift = (DaysToNewYear(year) - DaysToNewYear(*twin)) * SECONDS_PER_DAY;
+    const auto inTwin = static_cast<std::time_t>(seconds - shift);
     std::tm local{};
-    if (!localtime_r(&seconds, &local)) throw std::invalid_argument("date-time out of range");
+    if (!localtime_r(&inTwin, &local)) throw std::invalid_argument("date-time out of range");
+    local.tm_year += year - *twin;
     char text[64];
     std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
     return std::string(text, length);
 }
 
-DateTime DateTimeFromText(std::string_view text) {
+DateTime date_time_detail::DateTimeFromText(std::string_view text, LocalYears years) {
     constexpr std::string_view SHAPE = "dddd-dd-dd dd:dd:dd";
     if (text.size() != SHAPE.size()) NotADateTime(text);
     for (std::size_t i = 0; i < SHAPE.size(); ++i) {
@@ -381,21 +418,32 @@ DateTime DateTimeFromText(std::string_view text) {
     int year = number(0, 4), month = number(5, 2), day = number(8, 2);
     int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59) NotADateTime(text);
+    const std::optional<int> twin = CalendarTwin(year, years);
+    if (!twin) NotADateTime(text);
     std::tm local{};
-    local.tm_year = year - 1900;
+    local.tm_year = *twin - 1900;
     local.tm_mon = month - 1;
     local.tm_mday = day;
     local.tm_hour = hour;
     local.tm_min = minute;
     local.tm_sec = second;
     local.tm_isdst = -1;  // let the time zone say whether summer time applies
-    std::time_t seconds = std::mktime(&local);
+    local.tm_wday = -1;   // mktime fills it in only when it succeeds
+    const std::time_t inTwin = std::mktime(&local);
+    if (inTwin == static_cast<std::time_t>(-1) && local.tm_wday == -1) NotADateTime(text);
     // mktime rolls a day past the month's end into the next month: such a text is no date.
     if (local.tm_mday != day || local.tm_mon != month - 1) NotADateTime(text);
-    // Nor is a date the clock cannot hold (it counts nanoseconds: from 1678 to 2261).
-    constexpr auto CLOCK_SECONDS = std::chrono::duration_cast<std::chrono::seconds>(DateTime::duration::max()).count();
+    const std::int64_t seconds =
+        static_cast<std::int64_t>(inTwin) + (DaysToNewYear(year) - DaysToNewYear(*twin)) * SECONDS_PER_DAY;
+    // Nor is a date a clock of nanoseconds cannot hold (from 1678 to 2261), whatever the library's clock
+    // counts, so that every build takes the same dates.
+    constexpr auto CLOCK_SECONDS =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::nanoseconds::max()).count();
     if (seconds >= CLOCK_SECONDS || seconds <= -CLOCK_SECONDS) NotADateTime(text);
-    return std::chrono::system_clock::from_time_t(seconds);
+    return DateTime(std::chrono::duration_cast<DateTime::duration>(std::chrono::seconds(seconds)));
 }
+
+std::string DateTimeToText(DateTime value) { return date_time_detail::DateTimeToText(value, TIME_T_YEARS); }
+DateTime DateTimeFromText(std::string_view text) { return date_time_detail::DateTimeFromText(text, TIME_T_YEARS); }
 
 }  // namespace Velnora

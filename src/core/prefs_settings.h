@@ -127,4 +127,16 @@ public:
 std::string DateTimeToText(DateTime value);
 DateTime DateTimeFromText(std::string_view text);  // throws std::invalid_argument
 
+namespace date_time_detail {
+// The years the C library's local time can name (a 32-bit time_t ends in January 2038). A date outside
+// them takes its zone's offset from a year inside with the same calendar (leap year, weekday of 1
+// January): the zone's rules of the nearest such years.
+struct LocalYears {
+    int first;
+    int last;
+};
+std::string DateTimeToText(DateTime value, LocalYears years);
+DateTime DateTimeFromText(std::string_view text, LocalYears years);
+}  // namespace date_time_detail
+
 }  // namespace Velnora

@@ -1,7 +1,6 @@
 #include "core/serializer.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <system_error>
 
 #include "engine/base/log.h"
+#include "engine/base/number_text.h"
 #include "engine/base/statics.h"
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
@@ -33,9 +33,7 @@ std::uint32_t Count32(std::size_t count) {
 // Shortest text that reads back as the same value ("inf" and "nan" included).
 template <class T>
 std::string FormatNumber(T value) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return engine::NumberToText(value);
 }
 
 // Text content with the XML specials and the control characters (which XML cannot hold
@@ -112,8 +110,8 @@ void BinaryWriter::Little(std::uint64_t value, int byteCount) {
 void BinaryWriter::Put(bool value) { bytes_.push_back(value ? 1 : 0); }
 void BinaryWriter::Put(std::int32_t value) { Little(static_cast<std::uint32_t>(value), 4); }
 void BinaryWriter::Put(std::int64_t value) { Little(static_cast<std::uint64_t>(value), 8); }
-void BinaryWriter::Put(float value) { Little(std::bit_cast<std::uint32_t>(value), 4); }
-void BinaryWriter::Put(double value) { Little(std::bit_cast<std::uint64_t>(value), 8); }
+void BinaryWriter::Put(float value) { Little(engine::BitCast<std::uint32_t>(value), 4); }
+void BinaryWriter::Put(double value) { Little(engine::BitCast<std::uint64_t>(value), 8); }
 
 void BinaryWriter::Put(std::string_view value) {
     PutCount(value.size());
@@ -174,8 +172,8 @@ void BinaryReader::Get(std::int32_t& value) {
     value = static_cast<std::int32_t>(static_cast<std::uint32_t>(Little(4)));
 }
 void BinaryReader::Get(std::int64_t& value) { value = static_cast<std::int64_t>(Little(8)); }
-void BinaryReader::Get(float& value) { value = std::bit_cast<float>(static_cast<std::uint32_t>(Little(4))); }
-void BinaryReader::Get(double& value) { value = std::bit_cast<double>(Little(8)); }
+void BinaryReader::Get(float& value) { value = engine::BitCast<float>(static_cast<std::uint32_t>(Little(4))); }
+void BinaryReader::Get(double& value) { value = engine::BitCast<double>(Little(8)); }
 
 void BinaryReader::Get(std::string& value) {
     std::uint32_t size = GetCount();
@@ -308,7 +306,7 @@ template <class T>
 void XmlReader::ParseNumber(T& value) {
     std::string text = Text();
     const char* end = text.data() + text.size();
-    auto result = std::from_chars(text.data(), end, value);
+    auto result = engine::TextToNumber(text.data(), end, value);
     if (text.empty() || result.ec != std::errc{} || result.ptr != end)
         Fail("\"" + text + "\" is not " + TagName(TagOf<T>()));
 }

@@ -46,7 +46,8 @@ Record ReadElement(const engine::ContentNode& entry, Occupancy& occupancy, const
         entry.Fail("element", std::string("no ") + family + " kind is called \"" + name + "\" in the catalogue");
     record.position = ReadGridPair(entry, "position");
     record.angle = entry.Get<int>("angle");
-    if (std::ranges::find(Level::ALLOWED_ANGLES, record.angle) == std::end(Level::ALLOWED_ANGLES))
+    if (std::find(std::begin(Level::ALLOWED_ANGLES), std::end(Level::ALLOWED_ANGLES), record.angle) ==
+        std::end(Level::ALLOWED_ANGLES))
         entry.Fail("angle", "must be one of -270, -180, -90, 0, 90, 180, 270");
     occupancy.Claim(entry, record.position, record.angle, record.element->Size());
     return record;

@@ -69,7 +69,8 @@ private:
         Try([&] { position = ReadGridPair(entry, "position"); });
         Try([&] {
             const int value = entry.Get<int>("angle");
-            if (std::ranges::find(Level::ALLOWED_ANGLES, value) == std::end(Level::ALLOWED_ANGLES))
+            if (std::find(std::begin(Level::ALLOWED_ANGLES), std::end(Level::ALLOWED_ANGLES), value) ==
+                std::end(Level::ALLOWED_ANGLES))
                 entry.Fail("angle", "must be one of -270, -180, -90, 0, 90, 180, 270");
             angle = value;
         });

@@ -15,6 +15,8 @@
 #include <sched.h>
 #endif
 
+#include "engine/platform/threads.h"
+
 namespace {
 
 constexpr float PI = 3.14159265358979f;
@@ -540,8 +542,10 @@ Shape GlyphFont::Line(std::string_view text, glm::vec2 centre, float capHeight, 
 
 namespace {
 
-// The cores this process may run on (fewer than the machine's when it is pinned to some).
+// The cores this process may run on (fewer than the machine's when it is pinned to some); one
+// where the build has no threads, so everything paints in line.
 std::size_t UsableCores() {
+    if constexpr (!engine::HAS_THREADS) return 1;
 #ifdef __linux__
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));

@@ -47,8 +47,8 @@ constexpr Color SHINE{1.0f, 1.0f, 1.0f, 0.45f};
 constexpr glm::vec2 TILE_SIZE{290.0f, 290.0f};
 constexpr glm::vec2 TILE_SPACING{36.0f, 36.0f};
 constexpr int TILE_COLUMNS = 3;
-constexpr glm::vec2 PAGE_SIZE{TILE_COLUMNS * TILE_SIZE.x + (TILE_COLUMNS - 1) * TILE_SPACING.x,
-                              2 * TILE_SIZE.y + TILE_SPACING.y};
+constexpr glm::vec2 STORE_PAGE_SIZE{TILE_COLUMNS * TILE_SIZE.x + (TILE_COLUMNS - 1) * TILE_SPACING.x,
+                                    2 * TILE_SIZE.y + TILE_SPACING.y};
 // The panel stands above the strip a banner ad takes at the bottom of the screen, so a banner
 // shown while the store is open covers none of it; inside, from its top: tabs, pages, dots and the
 // action buttons.
@@ -225,7 +225,7 @@ engine::TemplateRef StoreTemplates::Item() {
 engine::TemplateRef StoreTemplates::Page() {
     return engine::MakeTemplate(PAGE_NAME, [](engine::GameObject& root) {
         auto* rect = root.AddComponent<engine::RectTransform>();
-        rect->SetSizeDelta(PAGE_SIZE);
+        rect->SetSizeDelta(STORE_PAGE_SIZE);
         auto* grid = root.AddComponent<engine::GridLayoutGroup>();
         grid->SetCellSize(TILE_SIZE);
         grid->SetSpacing(TILE_SPACING);

@@ -1,7 +1,6 @@
 #include "services/play_games_controller.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <variant>
 
 #include "engine/base/log.h"
+#include "engine/base/number_text.h"
 #include "engine/base/statics.h"
 #include "engine/platform/application.h"
 #include "engine/platform/prefs.h"
@@ -44,16 +44,13 @@ void WriteLocal(const char* key, float value) { engine::Prefs::SetFloat(key, val
 
 // A record's text: plain decimal digits, a minus sign when negative.
 std::string ToText(std::int32_t value) { return std::to_string(value); }
-std::string ToText(float value) {
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
+std::string ToText(float value) { return engine::NumberToText(value); }
 
 // A record's text as a number; nothing when it is not one from end to end.
 template <class T>
 std::optional<T> ParseNumber(const std::string& text) {
     T value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = engine::TextToNumber(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }

@@ -242,6 +242,47 @@ TEST_F(PrefsSettingsTest, DateTimeRoundTripsToTheSecond) {
     }
 }
 
+// A 32-bit time_t ends in January 2038: dates past it (and before 1902) are read and written through a
+// year of the same calendar, and must give what the full range gives.
+TEST(DateTimeText, DatesOutsideA32BitTimeReadAndWriteAsInTheFullRange) {
+    constexpr Velnora::date_time_detail::LocalYears NARROW{1902, 2037};
+    for (const char* zone : {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0"}) {
+        LocalTimeZone local(zone);
+        // The last second of a 32-bit time_t and the next, a summer-time gap, summer, leap days and
+        // the end of February in a year of no leap day, and the far ends of the clock.
+        for (const char* text :
+             {"2038-01-19 03:14:07", "2038-01-19 03:14:08", "2040-03-25 02:30:00", "2050-07-01 12:00:00",
+              "2096-02-29 00:00:00", "2100-02-28 23:59:59", "2100-03-01 00:00:00", "2261-12-31 23:59:59",
+              "1901-12-13 20:45:51", "1700-06-15 12:00:00", "1678-01-01 12:00:00"}) {
+            const DateTime full = Velnora::DateTimeFromText(text);
+            EXPECT_EQ(Velnora::date_time_detail::DateTimeFromText(text, NARROW), full) << zone << " " << text;
+            EXPECT_EQ(Velnora::date_time_detail::DateTimeToText(full, NARROW), Velnora::DateTimeToText(full))
+                << zone << " " << text;
+        }
+        for (const char* text : {"2100-02-29 12:00:00", "2262-04-12 12:00:00", "1677-09-20 12:00:00"}) {
+            EXPECT_THROW(Velnora::DateTimeFromText(text), std::invalid_argument) << zone << " " << text;
+            EXPECT_THROW(Velnora::date_time_detail::DateTimeFromText(text, NARROW), std::invalid_argument)
+                << zone << " " << text;
+        }
+    }
+    // In UTC the instants themselves, up to the last whole second the clock holds either way.
+    LocalTimeZone utc("UTC0");
+    const std::pair<const char*, DateTime> instants[] = {
+        {"2038-01-19 03:14:08", DateTime(2147483648s)},
+        {"2100-03-01 00:00:00", std::chrono::sys_days{std::chrono::year{2100} / 3 / 1}},
+        {"2262-04-11 23:47:15", DateTime(9223372035s)},
+        {"1677-09-21 00:12:45", DateTime(-9223372035s)},
+    };
+    for (auto [text, instant] : instants) {
+        EXPECT_EQ(Velnora::DateTimeFromText(text), instant) << text;
+        EXPECT_EQ(Velnora::date_time_detail::DateTimeFromText(text, NARROW), instant) << text;
+        EXPECT_EQ(Velnora::date_time_detail::DateTimeToText(instant, NARROW), text);
+    }
+    for (const char* text : {"2262-04-11 23:47:16", "1677-09-21 00:12:44"}) {
+        EXPECT_THROW(Velnora::date_time_detail::DateTimeFromText(text, NARROW), std::invalid_argument) << text;
+    }
+}
+
 TEST_F(PrefsSettingsTest, UnreadableStoredTextGivesTheDefaultWithAWarning) {
     engine::Prefs::SetString("settings_Vibration", "yes");
     engine::Prefs::SetString("settings_ActualLevelID", "12abc");

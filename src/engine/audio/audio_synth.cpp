@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/base/number_text.h"
 #include "engine/platform/content.h"
 
 namespace engine {
@@ -110,7 +111,7 @@ void ReadNotes(const ContentNode& layer, double start, double nyquist, std::vect
         double beats = 0.0;
         auto parsed = colon == std::string::npos
                           ? std::from_chars_result{nullptr, std::errc::invalid_argument}
-                          : std::from_chars(text.data() + colon + 1, text.data() + text.size(), beats);
+                          : TextToNumber(text.data() + colon + 1, text.data() + text.size(), beats);
         if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() || !(beats > 0.0 && beats <= 64.0))
             item.Fail("must be a note and its beats (up to 64), like \"C4:1\" or \"rest:0.5\"");
         std::string name = text.substr(0, colon);

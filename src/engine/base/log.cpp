@@ -43,13 +43,20 @@ const char* ToString(LogLevel level) {
     return "info";
 }
 
+#ifdef __EMSCRIPTEN__
+constexpr bool IS_BROWSER = true;
+#else
+constexpr bool IS_BROWSER = false;
+#endif
+
 void Log::Write(LogLevel level, std::string_view text, LogStyle style) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     if (state.echo) {
         std::string prefix;
         std::string suffix;
-        if (isatty(STDERR_FILENO)) {
+        // Colours for a terminal (a browser's console shows the escapes as they are).
+        if (!IS_BROWSER && isatty(STDERR_FILENO)) {
             if (style.bold) prefix += "\x1b[1m";
             prefix += AnsiColor(style.color);
             if (level == LogLevel::Warning) prefix += "\x1b[33m";

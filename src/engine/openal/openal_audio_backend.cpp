@@ -5,7 +5,6 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <algorithm>
 #include <climits>
@@ -29,6 +28,93 @@ std::string AlcErrorText(ALCdevice* device) {
     const ALCchar* text = alcGetString(device, error);
     return text ? text : "error " + std::to_string(error);
 }
+
+// A loopback device and its context, and the function that mixes its samples.
+using RenderSamplesFunction = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+struct Loopback {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    RenderSamplesFunction renderSamples = nullptr;
+};
+
+}  // namespace
+}  // namespace engine::openal
+
+// Direct channels and the loopback device are OpenAL Soft's extensions (alext.h). Emscripten's
+// OpenAL has al.h and alc.h only: it plays float32 samples (AL_EXT_float32) but has neither of
+// these, so there every voice goes through the panner and no loopback device opens.
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>
+
+namespace engine::openal {
+namespace {
+
+void SetDirectChannels(ALuint source, bool direct) {
+    alSourcei(source, AL_DIRECT_CHANNELS_SOFT, direct ? AL_TRUE : AL_FALSE);
+}
+
+// A loopback device mixing float stereo at `sampleRate`; nothing (and a warning) when there is none.
+Loopback OpenLoopbackDevice(int sampleRate) {
+    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
+        Log::Warning("[Audio]: this OpenAL has no loopback device");
+        return {};
+    }
+    auto openLoopback =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!openLoopback || !renderSamples) {
+        Log::Warning("[Audio]: this OpenAL has no loopback device");
+        return {};
+    }
+    ALCdevice* device = openLoopback(nullptr);
+    if (!device) {
+        Log::Warning("[Audio]: the loopback device did not open: " + AlcErrorText(nullptr));
+        return {};
+    }
+    // Float output is never dithered; the limiter and HRTF would change the samples too.
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
+                                 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (!context) {
+        Log::Warning("[Audio]: the loopback device gave no context: " + AlcErrorText(device));
+        alcCloseDevice(device);
+        return {};
+    }
+    return {device, context, renderSamples};
+}
+
+}  // namespace
+}  // namespace engine::openal
+
+#else
+#define AL_FORMAT_MONO_FLOAT32 0x10010
+#define AL_FORMAT_STEREO_FLOAT32 0x10011
+
+namespace engine::openal {
+namespace {
+
+void SetDirectChannels(ALuint, bool) {}
+
+Loopback OpenLoopbackDevice(int) {
+    Log::Warning("[Audio]: this OpenAL has no loopback device");
+    return {};
+}
+
+}  // namespace
+}  // namespace engine::openal
+#endif
+
+namespace engine::openal {
+namespace {
 
 std::unique_ptr<AudioBackend> Silent(const std::string& reason) {
     Log::Warning("[Audio]: no sound device (" + reason + "): the game runs silent");
@@ -114,7 +200,7 @@ struct OpenAlAudioBackend::State {
     std::unordered_map<const AudioClip*, CachedBuffer> buffers;
     std::unordered_map<VoiceId, Voice> voices;
 
-    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;  // loopback devices only
+    RenderSamplesFunction renderSamples = nullptr;  // loopback devices only
     int sampleRate = 0;
     bool floatSamples = false;    // AL_EXT_FLOAT32: clips go up as they are, no 16-bit rounding
     bool directChannels = false;  // AL_SOFT_direct_channels
@@ -226,8 +312,7 @@ struct OpenAlAudioBackend::State {
         alSourcef(source, AL_PITCH, pitch);
         alSourcei(source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
         // Plain voices skip the 3D panner: a stereo clip keeps its channels on any output.
-        if (directChannels)
-            alSourcei(source, AL_DIRECT_CHANNELS_SOFT, settings.spatialBlend <= 0.0f ? AL_TRUE : AL_FALSE);
+        if (directChannels) SetDirectChannels(source, settings.spatialBlend <= 0.0f);
     }
 
     void Detach(Voice& voice) {
@@ -290,42 +375,10 @@ std::unique_ptr<AudioBackend> OpenAlAudioBackend::OpenDefaultDevice() {
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenLoopback(int sampleRate) {
     if (sampleRate <= 0) throw std::invalid_argument("OpenAlAudioBackend: the sample rate must be positive");
-    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
-        Log::Warning("[Audio]: this OpenAL has no loopback device");
-        return nullptr;
-    }
-    auto openLoopback =
-        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-    if (!openLoopback || !renderSamples) {
-        Log::Warning("[Audio]: this OpenAL has no loopback device");
-        return nullptr;
-    }
-    ALCdevice* device = openLoopback(nullptr);
-    if (!device) {
-        Log::Warning("[Audio]: the loopback device did not open: " + AlcErrorText(nullptr));
-        return nullptr;
-    }
-    // Float output is never dithered; the limiter and HRTF would change the samples too.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                                 ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT,
-                                 ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY,
-                                 sampleRate,
-                                 ALC_HRTF_SOFT,
-                                 ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT,
-                                 ALC_FALSE,
-                                 0};
-    ALCcontext* context = alcCreateContext(device, attributes);
-    if (!context) {
-        Log::Warning("[Audio]: the loopback device gave no context: " + AlcErrorText(device));
-        alcCloseDevice(device);
-        return nullptr;
-    }
-    auto state = std::make_unique<State>(device, context);
-    state->renderSamples = renderSamples;
+    const Loopback loopback = OpenLoopbackDevice(sampleRate);
+    if (!loopback.device) return nullptr;
+    auto state = std::make_unique<State>(loopback.device, loopback.context);
+    state->renderSamples = loopback.renderSamples;
     return std::unique_ptr<OpenAlAudioBackend>(new OpenAlAudioBackend(std::move(state)));
 }
 

@@ -37,7 +37,7 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitSeconds delay) {
+suspend_always Routine::promise_type::await_transform(WaitSeconds delay) {
     const TimeState& clock = Engine::Current().Clock();
     wait = Wait::Seconds;
     until = clock.scaledTime + delay.seconds;
@@ -45,7 +45,7 @@ std::suspend_always Routine::promise_type::await_transform(WaitSeconds delay) {
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitSecondsRealtime delay) {
+suspend_always Routine::promise_type::await_transform(WaitSecondsRealtime delay) {
     const TimeState& clock = Engine::Current().Clock();
     wait = Wait::Realtime;
     until = clock.realtime + delay.seconds;
@@ -53,13 +53,13 @@ std::suspend_always Routine::promise_type::await_transform(WaitSecondsRealtime d
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+suspend_always Routine::promise_type::await_transform(NextFrame) {
     wait = Wait::Frame;
     sinceFrame = Engine::Current().Clock().frameCount;
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitUntil condition) {
+suspend_always Routine::promise_type::await_transform(WaitUntil condition) {
     wait = Wait::Until;
     predicate = std::move(condition.predicate);
     sinceFrame = Engine::Current().Clock().frameCount;
@@ -103,6 +103,12 @@ void RoutineScheduler::Resume(Entry& entry, Routine::Handle leaf) {
     ++resumingDepth_;
     leaf.promise().wait = Routine::promise_type::Wait::None;
     leaf.resume();
+    // A routine that ran to its end hands over to the one awaiting it, in this same frame; that
+    // one destroys the finished child as its co_await ends, so take the parent first.
+    while (leaf.promise().done && leaf.promise().parent) {
+        leaf = leaf.promise().parent;
+        leaf.resume();
+    }
     --resumingDepth_;
     --entry.resuming;
     if (entry.routine.Done()) entry.stopped = true;

@@ -1,5 +1,4 @@
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/object.h"
+#include "engine/scene/coroutine.h"
 
 namespace engine {
 
@@ -35,7 +35,7 @@ struct WaitUntil {
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coroutine_handle<promise_type>;
 
     struct promise_type {
         enum class Wait { None, Seconds, Realtime, Frame, Until, Child };
@@ -48,24 +48,22 @@ public:
         bool done = false;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        suspend_always initial_suspend() noexcept { return {}; }
+        // A finished routine stays suspended at its end; the scheduler then resumes the routine
+        // awaiting it (a loop up the chain, so that nothing relies on tail calls).
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(Handle handle) noexcept {
-                handle.promise().done = true;
-                if (Handle awaiting = handle.promise().parent) return awaiting;
-                return std::noop_coroutine();
-            }
+            void await_suspend(Handle handle) noexcept { handle.promise().done = true; }
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
 
-        std::suspend_always await_transform(WaitSeconds delay);
-        std::suspend_always await_transform(WaitSecondsRealtime delay);
-        std::suspend_always await_transform(NextFrame);
-        std::suspend_always await_transform(WaitUntil condition);
+        suspend_always await_transform(WaitSeconds delay);
+        suspend_always await_transform(WaitSecondsRealtime delay);
+        suspend_always await_transform(NextFrame);
+        suspend_always await_transform(WaitUntil condition);
         Routine&& await_transform(Routine&& routine) { return std::move(routine); }
         Routine&& await_transform(Routine& routine) { return std::move(routine); }
     };

@@ -1,6 +1,7 @@
 #include "engine/sdl/gl_program.h"
 
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace engine::sdl {
@@ -19,7 +20,7 @@ std::string InfoLog(GLuint object, bool isProgram) {
 
 GLuint Compile(const std::string& name, GLenum stage, const char* source) {
     GLuint shader = glCreateShader(stage);
-    const char* sources[] = {GLSL_VERSION, source};
+    const char* sources[] = {GlslVersionLine(), source};
     glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
@@ -34,6 +35,13 @@ GLuint Compile(const std::string& name, GLenum stage, const char* source) {
 }
 
 }  // namespace
+
+const char* GlslVersionLine() {
+    // Every OpenGL ES context names itself so at the start of its version text.
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool es = version && std::string_view(version).starts_with("OpenGL ES");
+    return es ? "#version 300 es\n" : "#version 330 core\n";
+}
 
 GlProgram::GlProgram(const std::string& name, const char* vertexSource, const char* fragmentSource) {
     GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexSource);

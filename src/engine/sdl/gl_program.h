@@ -1,12 +1,13 @@
 #pragma once
 #include <string>
 
-#include <epoxy/gl.h>
+#include "engine/sdl/gl.h"
 
 namespace engine::sdl {
 
-// One linked GL shader program, built from GLSL 3.30 core sources that keep to what GLES 3.0
-// also has. A source that does not compile or link throws std::runtime_error with the driver's
+// One linked GL shader program, built from sources that are valid GLSL 3.30 core and GLSL ES 3.00
+// alike (they declare the precisions ES needs; desktop GL ignores them) and start after the version
+// line, which the program gives for the current context. A source that does not compile or link throws std::runtime_error with the driver's
 // message. Needs a current GL context for its whole life.
 class GlProgram {
 public:
@@ -24,7 +25,8 @@ private:
     GLuint program_ = 0;
 };
 
-// The version line every shader of ours starts with.
-inline constexpr const char* GLSL_VERSION = "#version 330 core\n";
+// The version line every shader of ours starts with on the current context: GLSL ES 3.00 on an
+// OpenGL ES context (WebGL 2 in the browser), GLSL 3.30 core on desktop GL.
+const char* GlslVersionLine();
 
 }  // namespace engine::sdl

@@ -4,12 +4,11 @@
 
 #include <algorithm>
 
-#include <epoxy/gl.h>
-
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_world.h"
 #include "engine/scene/engine.h"
+#include "engine/sdl/gl.h"
 #include "engine/sdl/scene_renderer.h"
 #include "engine/sdl/ui_renderer.h"
 
@@ -23,8 +22,9 @@ Renderer::~Renderer() {
 
 void Renderer::DrawFrame(glm::ivec2 size) {
     // At most one frame in the driver's queue: a software driver otherwise keeps queuing the
-    // frames the game hands it faster than it draws them, and holds the memory of every one.
-    if (lastFrame_) {
+    // frames the game hands it faster than it draws them, and holds the memory of every one. (The
+    // browser paces a page's frames itself, and WebGL may not block on a fence.)
+    if (!GL_CONTEXT.es && lastFrame_) {
         glClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
         glDeleteSync(lastFrame_);
         lastFrame_ = nullptr;
@@ -41,7 +41,7 @@ void Renderer::DrawFrame(glm::ivec2 size) {
     }
     glViewport(0, 0, size.x, size.y);
     ui_->DrawOverlayCanvases(size.x, size.y);
-    lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!GL_CONTEXT.es) lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(glm::ivec2 size) const {

@@ -4,8 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/vec2.hpp>
+
+#include "engine/sdl/gl.h"
 
 namespace engine::sdl {
 
@@ -14,7 +15,7 @@ class UiRenderer;
 
 // Draws one whole frame of the current engine into the window's framebuffer: the main camera's
 // view of the world, the canvases standing in the world, then the screen canvases on top.
-// Needs a current GL 3.3 core context for its whole life.
+// Needs a current GL 3.3 core or GLES 3.0 context for its whole life.
 class Renderer {
 public:
     Renderer();

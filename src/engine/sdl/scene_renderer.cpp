@@ -87,7 +87,7 @@ uniform vec3 u_groundAmbient;
 uniform vec3 u_cameraPosition;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;
-uniform sampler2DShadow u_shadowMap;
+uniform highp sampler2DShadow u_shadowMap;  // GLSL ES gives shadow samplers no default precision
 uniform float u_shadowTexel;
 out vec4 fragColor;
 

@@ -3,10 +3,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+
+#include "engine/sdl/gl.h"
 
 namespace engine {
 class Camera;
@@ -30,7 +31,7 @@ class GlProgram;
 //              cells (in world space, so overlapping strips agree), cross-faded to plain ground by
 //              "_BlendCoef" (1 shows the clear ground, 0 the bays); "_Tiling" is not needed for it
 //   "unlit"    vertex colours times "_Color", no light (lamps, glows)
-// Needs a current GL 3.3 core context for its whole life; owns every GL object it makes.
+// Needs a current GL 3.3 core or GLES 3.0 context for its whole life; owns every GL object it makes.
 class SceneRenderer {
 public:
     SceneRenderer();

@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -13,6 +12,7 @@
 
 #include "engine/base/rect.h"
 #include "engine/sdl/font_atlas.h"
+#include "engine/sdl/gl.h"
 #include "engine/ui/canvas_group.h"
 
 namespace engine {
@@ -35,7 +35,7 @@ class GlProgram;
 // vertex buffer and drawn in as few calls as the sprite textures allow (plain rectangles and text
 // never split a run). Sprite textures are made on first use and dropped when sprites are
 // registered again. Premultiplied-alpha blending; no depth writes.
-// Needs a current GL 3.3 core context for its whole life; owns every GL object it makes.
+// Needs a current GL 3.3 core or GLES 3.0 context for its whole life; owns every GL object it makes.
 class UiRenderer {
 public:
     UiRenderer();

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <optional>
 
-#include <epoxy/gl.h>
 #include <glm/common.hpp>
 
 #include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
 #include "engine/platform/screen.h"
+#include "engine/sdl/gl.h"
 
 namespace engine::sdl {
 
@@ -65,16 +65,10 @@ Window::Window(const Options& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw NoDisplayError(std::string("the display cannot be opened: ") + SDL_GetError());
 
-#ifdef __EMSCRIPTEN__
-    // WebGL 2: OpenGL ES 3.0.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-#else
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-#endif
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        GL_CONTEXT.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, GL_CONTEXT.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GL_CONTEXT.minor);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -102,7 +96,7 @@ Window::Window(const Options& options) {
         std::string error = SDL_GetError();
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw std::runtime_error("no OpenGL 3.3 core context: " + error);
+        throw std::runtime_error(std::string("no ") + GL_CONTEXT.name + " context: " + error);
     }
     SDL_GL_MakeCurrent(window_, context_);
     SDL_SetWindowMinimumSize(window_, 180, 320);
@@ -182,22 +176,6 @@ void Window::PollEvents() {
     while (SDL_PollEvent(&event)) Handle(event);
 }
 
-int Window::TouchPointer(long long fingerId, bool create) {
-    auto found = fingers_.find(fingerId);
-    if (found != fingers_.end()) return found->second;
-    if (!create) return -2;
-    // The lowest pointer id no finger holds now.
-    auto taken = [this](int id) {
-        for (const auto& [finger, pointer] : fingers_)
-            if (pointer == id) return true;
-        return false;
-    };
-    int id = 0;
-    while (taken(id)) ++id;
-    fingers_[fingerId] = id;
-    return id;
-}
-
 void Window::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT: Application::Quit(); break;
@@ -227,17 +205,18 @@ void Window::Handle(const SDL_Event& event) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            // One finger plays, as one mouse does: pointer 0; others are ignored while it is down.
+            if (event.type == SDL_FINGERDOWN && !finger_) finger_ = event.tfinger.fingerId;
+            if (finger_ != event.tfinger.fingerId) break;
             const glm::vec2 drawable(DrawableSize());
             const glm::vec2 point(event.tfinger.x * drawable.x, (1.0f - event.tfinger.y) * drawable.y);
-            const int pointer = TouchPointer(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
-            if (pointer < 0) break;
             if (event.type == SDL_FINGERDOWN) {
-                Input::QueuePointerPressed(pointer, point);
+                Input::QueuePointerPressed(0, point);
             } else if (event.type == SDL_FINGERMOTION) {
-                Input::QueuePointerMoved(pointer, point);
+                Input::QueuePointerMoved(0, point);
             } else {
-                Input::QueuePointerReleased(pointer, point);
-                fingers_.erase(event.tfinger.fingerId);
+                Input::QueuePointerReleased(0, point);
+                finger_.reset();
             }
             break;
         }

@@ -1,6 +1,6 @@
 #pragma once
-#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -17,10 +17,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The game's window with its GL 3.3 core context, and the bridge from SDL's events to the engine:
-// mouse and touch become pointer events (pixels of the drawable, origin bottom-left), Escape is the
-// back key, focus and size changes reach Application and Screen, closing the window quits. One
-// window per process; it owns SDL's video subsystem and the context.
+// The game's window with its GL context (GL_CONTEXT: 3.3 core, GLES 3.0 in the browser), and the
+// bridge from SDL's events to the engine: mouse and touch become pointer events (pixels of the
+// drawable, origin bottom-left), Escape is the back key, focus and size changes reach Application
+// and Screen, closing the window quits. One window per process; it owns SDL's video subsystem and
+// the context.
 class Window {
 public:
     struct Options {
@@ -30,7 +31,7 @@ public:
         bool hidden = false;
     };
 
-    // Throws NoDisplayError without a display, std::runtime_error when the window or a GL 3.3 core
+    // Throws NoDisplayError without a display, std::runtime_error when the window or its GL
     // context cannot be made.
     explicit Window(const Options& options);
     // Throws NoDisplayError when there is plainly no display to open a window on (the constructor
@@ -61,13 +62,12 @@ public:
 
 private:
     void Handle(const SDL_Event& event);
-    int TouchPointer(long long fingerId, bool create);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool screenshotRequested_ = false;
     bool mouseHeld_ = false;
-    std::map<long long, int> fingers_;  // SDL finger id -> engine pointer id (0 and up)
+    std::optional<long long> finger_;  // the SDL finger that plays (pointer 0)
 };
 
 }  // namespace engine::sdl

@@ -102,6 +102,34 @@ TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEnd) {
     EXPECT_EQ(engine.Routines().Count(), 0u);
 }
 
+TEST_F(RoutineTest, ChainThatEndsTogetherContinuesInThatFrameBeforeLaterRoutines) {
+    auto leaf = [this]() -> Routine {
+        co_await NextFrame{};
+        Mark("leaf.end");
+    };
+    auto middle = [&]() -> Routine {
+        co_await leaf();
+        Mark("middle.end");
+    };
+    auto outer = [&]() -> Routine {
+        co_await middle();
+        Mark("outer.continues");
+        co_await NextFrame{};
+        Mark("outer.end");
+    };
+    auto sibling = [this](std::string name) -> Routine {
+        co_await NextFrame{};
+        Mark(name);
+    };
+    host->StartRoutine(sibling("before"));
+    host->StartRoutine(outer());
+    host->StartRoutine(sibling("after"));
+    engine.RunFrames(2);
+    EXPECT_EQ(steps, (std::vector<std::string>{"before@1", "leaf.end@1", "middle.end@1", "outer.continues@1", "after@1",
+                                               "outer.end@2"}));
+    EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
 TEST_F(RoutineTest, StoppedByHandleByDeactivationAndByDestruction) {
     auto forever = [this](std::string name) -> Routine {
         for (;;) {

@@ -6,23 +6,26 @@
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/vec4.hpp>
 #include <gtest/gtest.h>
 
-// A hidden SDL window of width x height with a current GL 3.3 core context, for tests that draw
-// for real. Without SDL_VIDEODRIVER it uses SDL's offscreen driver, so no display is needed (Mesa's
+#include "engine/sdl/gl.h"
+
+// A hidden SDL window of width x height with a current GL context (the game's own kind unless told
+// otherwise), for tests that draw for real. Without SDL_VIDEODRIVER it uses SDL's offscreen driver, so no display is needed (Mesa's
 // llvmpipe renders). Ok() says whether the context was made; Error() why not.
 class GlTestContext {
 public:
-    GlTestContext(int width, int height) : width_(width), height_(height) {
+    GlTestContext(int width, int height, const engine::sdl::GlContextRequest& request = engine::sdl::GL_CONTEXT)
+        : width_(width), height_(height) {
         if (const std::string& failure = StartVideo(); !failure.empty()) {
             error_ = failure;
             return;
         }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            request.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, request.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, request.minor);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -39,7 +42,7 @@ public:
         }
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) {
-            error_ = std::string("no GL 3.3 core context: ") + SDL_GetError();
+            error_ = std::string("no ") + request.name + " context: " + SDL_GetError();
             return;
         }
         SDL_GL_MakeCurrent(window_, context_);

@@ -14,6 +14,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/sdl/gl_test_context.h"
+#include "engine/sdl/show_shape.h"
 #include "test_support.h"
 
 namespace {
@@ -45,15 +46,6 @@ protected:
         engine_.reset();
     }
 
-    engine::MeshRenderer* Show(const engine::Mesh& mesh, const std::string& shader, glm::vec3 position,
-                               const engine::Color& color = engine::Color::White()) {
-        auto* object = engine::GameObject::Create("Shape");
-        object->GetTransform().SetPosition(position);
-        auto coloured = std::make_shared<engine::Mesh>(mesh);
-        coloured->SetColor(color);
-        return object->AddComponent<engine::MeshRenderer>(coloured, std::make_shared<engine::Material>(shader));
-    }
-
     // Runs a frame (so visibility is known) and draws it.
     std::vector<std::uint8_t> Draw() {
         engine_->RunFrame();
@@ -74,7 +66,7 @@ protected:
 int Brightness(const glm::ivec4& pixel) { return pixel.x + pixel.y + pixel.z; }
 
 TEST_F(SceneRendererTest, LitMeshesShowTheirColourOverTheBackground) {
-    Show(engine::Mesh::Box(), "lit", {0.0f, 0.5f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f});
+    ShowShape(engine::Mesh::Box(), "lit", {0.0f, 0.5f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f});
     auto pixels = Draw();
     glm::ivec4 box = At(pixels, {0.0f, 1.0f, 0.0f});
     EXPECT_GT(box.x, 100);
@@ -84,7 +76,7 @@ TEST_F(SceneRendererTest, LitMeshesShowTheirColourOverTheBackground) {
 
 TEST_F(SceneRendererTest, CarLookGreysOutAndShines) {
     engine::MeshRenderer* car =
-        Show(engine::Mesh::Box({2.0f, 1.0f, 2.0f}), "car", {0.0f, 0.5f, 0.0f}, {0.1f, 0.3f, 0.9f, 1.0f});
+        ShowShape(engine::Mesh::Box({2.0f, 1.0f, 2.0f}), "car", {0.0f, 0.5f, 0.0f}, {0.1f, 0.3f, 0.9f, 1.0f});
     const glm::ivec4 plain = At(Draw(), {0.0f, 1.0f, 0.0f});
     EXPECT_GT(plain.z, 2 * plain.x);
 
@@ -106,7 +98,7 @@ TEST_F(SceneRendererTest, CarLookGreysOutAndShines) {
 
 // 1 is the menu's clear ground, 0 the bays of play.
 TEST_F(SceneRendererTest, ParkingBaysShowAsTheBlendFallsToZero) {
-    engine::MeshRenderer* lot = Show(engine::Mesh::Plane({6.0f, 6.0f}), "parking", {0.0f, 0.0f, 0.0f});
+    engine::MeshRenderer* lot = ShowShape(engine::Mesh::Plane({6.0f, 6.0f}), "parking", {0.0f, 0.0f, 0.0f});
     lot->SharedMaterial()->SetColor("_Color", {0.3f, 0.3f, 0.3f, 1.0f});
     lot->SharedMaterial()->SetColor("_LineColor", {1.0f, 1.0f, 1.0f, 1.0f});
     lot->SharedMaterial()->SetVector("_Tiling", {2.0f, 1.0f, 0.0f, 0.0f});
@@ -125,8 +117,8 @@ TEST_F(SceneRendererTest, ParkingBaysShowAsTheBlendFallsToZero) {
 }
 
 TEST_F(SceneRendererTest, ThingsCastShadowsAwayFromTheSun) {
-    Show(engine::Mesh::Plane({20.0f, 20.0f}), "lit", {0.0f, 0.0f, 0.0f}, {0.8f, 0.8f, 0.8f, 1.0f});
-    Show(engine::Mesh::Box(), "lit", {0.0f, 1.5f, 0.0f});
+    ShowShape(engine::Mesh::Plane({20.0f, 20.0f}), "lit", {0.0f, 0.0f, 0.0f}, {0.8f, 0.8f, 0.8f, 1.0f});
+    ShowShape(engine::Mesh::Box(), "lit", {0.0f, 1.5f, 0.0f});
     auto pixels = Draw();
     // The sun stands to the front left, so the box's shadow falls back and to the right.
     const int shadowed = Brightness(At(pixels, {1.0f, 0.0f, 1.2f}));
@@ -159,8 +151,8 @@ TEST_F(SceneRendererTest, PlayingParticlesAreDrawnAndStoppedOnesAreNot) {
 }
 
 TEST_F(SceneRendererTest, MeshesNoLongerUsedLeaveTheCache) {
-    engine::MeshRenderer* first = Show(engine::Mesh::Box(), "lit", {0.0f, 0.5f, 0.0f});
-    Show(engine::Mesh::Sphere(), "lit", {2.0f, 0.5f, 0.0f});
+    engine::MeshRenderer* first = ShowShape(engine::Mesh::Box(), "lit", {0.0f, 0.5f, 0.0f});
+    ShowShape(engine::Mesh::Sphere(), "lit", {2.0f, 0.5f, 0.0f});
     Draw();
     EXPECT_EQ(renderer_->CachedMeshCount(), 2u);
     engine::Destroy(&first->GetGameObject());
