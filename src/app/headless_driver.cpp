@@ -1,11 +1,11 @@
 #include "app/headless_driver.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "app/state_dump.h"
 #include "engine/base/log.h"
+#include "engine/base/number_text.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
@@ -22,14 +22,7 @@
 namespace {
 
 // The shortest text that reads back as the same number, so a recorded run replays exactly.
-template <typename Number>
-std::string NumberText(Number value) {
-    char text[32];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
-std::string PointText(glm::vec2 point) { return NumberText(point.x) + " " + NumberText(point.y); }
+std::string PointText(glm::vec2 point) { return engine::NumberToText(point.x) + " " + engine::NumberToText(point.y); }
 
 }  // namespace
 
@@ -74,7 +67,7 @@ bool HeadlessDriver::Tap(glm::vec2 point) {
 }
 
 bool HeadlessDriver::Drag(glm::vec2 from, glm::vec2 to, double seconds) {
-    if (recording_) Record("drag " + PointText(from) + " " + PointText(to) + " " + NumberText(seconds));
+    if (recording_) Record("drag " + PointText(from) + " " + PointText(to) + " " + engine::NumberToText(seconds));
     auto steps = std::max<long long>(1, static_cast<long long>(std::ceil(seconds / FRAME - 1e-9)));
     Touch(FingerAction::Press, from);
     if (!RunFrames(1)) return false;
