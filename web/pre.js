@@ -11,12 +11,17 @@
 // ({x, y, screen: [width, height]} in the game's pixels, origin bottom-left), or null.
 Module['arguments'] = Module['arguments'] || ['--content', '/content', '--data-dir', '/data'];
 
+// Nothing is written back before the saved data has been read: writing the still empty folder
+// would delete what the browser holds (a page hidden or left while it loads).
+var savedDataRead = false;
+
 Module['preRun'] = (Module['preRun'] || []).concat([function () {
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('saved-data');
   FS.syncfs(true, function (error) {
     if (error) console.warn('lotbreak: the saved progress could not be read from the browser: ' + error);
+    else savedDataRead = true;
     removeRunDependency('saved-data');
   });
 }]);
@@ -36,6 +41,7 @@ Module['saveData'] = (function () {
     });
   }
   return function () {
+    if (!savedDataRead) return;
     if (writing) again = true;
     else write();
   };
