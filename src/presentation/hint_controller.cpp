@@ -1,5 +1,6 @@
 #include "presentation/hint_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -88,8 +89,12 @@ const char* HintController::DirectionName(glm::vec2 direction) {
 }
 
 bool HintController::Available() {
-    return LevelController::CurrentLevel() && !GameController::StartStage() && !GameController::WinStage() &&
-           !TutorialController::Active() && UITouchHandler::Enabled() && !LevelObjectsSpawner::IsMovablesEmpty();
+    if (!LevelController::CurrentLevel() || GameController::StartStage() || GameController::WinStage() ||
+        TutorialController::Active() || !UITouchHandler::Enabled())
+        return false;
+    // Some car still stands in the lot (the last ones may be on their way out).
+    const auto& cars = LevelObjectsSpawner::Movables();
+    return std::any_of(cars.begin(), cars.end(), [](const MovableController* car) { return car && !car->IsFinishing(); });
 }
 
 void HintController::Request() {
