@@ -202,8 +202,12 @@ void HintController::Show(const Velnora::Level& level, const SwipeSolution& solu
     shownSeconds_ = 0.0f;
     glowing_ = car;
     if (arrow) arrow->GetGameObject().SetActive(true);
+    const std::string wait = hint_.swipe.barrier < 0 ? ""
+                             : " once barrier " + std::to_string(hint_.swipe.barrier) +
+                                   (hint_.swipe.barrierOpen ? " is open" : " is shut");
     engine::Log::Info("[Hint] swipe car " + std::to_string(hint_.swipe.car) + " " +
-                      DirectionName(hint_.screenDirection) + ", " + std::to_string(hint_.swipesLeft) + " swipes to go");
+                      DirectionName(hint_.screenDirection) + wait + ", " + std::to_string(hint_.swipesLeft) +
+                      " swipes to go");
     UpdateShowing(level);
 }
 

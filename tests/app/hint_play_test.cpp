@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "ads/ads_dummy_canvas.h"
 #include "ads/ads_manager.h"
@@ -95,6 +96,18 @@ void FollowHint(HeadlessDriver& driver, const HintController::Hint& hint, Movabl
     driver.Drag(*start, *start + hint.screenDirection * HeadlessDriver::SWIPE_LENGTH, HeadlessDriver::SWIPE_SECONDS);
 }
 
+// Frames until the hint shows. Headless frames run far faster than a screen's, so each waits a
+// moment: the search takes wall-clock time (much more of it in this sanitised build).
+bool WaitForHint(HeadlessDriver& driver) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!HintController::Current() && HintController::CurrentStage() != Stage::None &&
+           std::chrono::steady_clock::now() < until) {
+        if (!driver.Frames(1)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return HintController::Current() != nullptr;
+}
+
 ScriptCommand HintCommand() {
     ScriptCommand command;
     command.kind = ScriptCommand::Kind::Hint;
@@ -134,7 +147,7 @@ TEST_P(HintFromMidLevel, FollowingEachHintMakesTheShortestClearingOneSwipeShorte
         if (Lot::CarsLeft(before) == 0) break;
         const int shortest = ShortestLeft(lot, before);
         ASSERT_TRUE(driver.Run(HintCommand(), "test"));
-        ASSERT_TRUE(RunUntil(driver, [] { return HintController::Current() != nullptr; }));
+        ASSERT_TRUE(WaitForHint(driver)) << "hint " << followed + 1 << ": " << HintController::StageName(HintController::CurrentStage());
         const HintController::Hint hint = *HintController::Current();
         MovableController* car = HintController::HintedCar();
         ASSERT_TRUE(car);
@@ -148,6 +161,7 @@ TEST_P(HintFromMidLevel, FollowingEachHintMakesTheShortestClearingOneSwipeShorte
         ASSERT_TRUE(RunUntil(driver, Settled));
         EXPECT_EQ(HintController::CurrentStage(), Stage::None);
         EXPECT_FALSE(ArrowShown(game.Engine()));
+        driver.Frames(60);  // the swiped car's own shine fades out
         EXPECT_EQ(GlowOf(*car), 0.0f);
         const Lot::State after = Observed(lot);
         ASSERT_NE(after, before) << "hint " << followed + 1 << ": the swipe moved nothing";
@@ -159,7 +173,7 @@ TEST_P(HintFromMidLevel, FollowingEachHintMakesTheShortestClearingOneSwipeShorte
 
 // Level 20 has a slide, level 50 (the hardest) three slides and two barriers.
 INSTANTIATE_TEST_SUITE_P(Levels, HintFromMidLevel,
-                         ::testing::Values(MidLevelCase{20, 4, 0}, MidLevelCase{50, 6, 5}),
+                         ::testing::Values(MidLevelCase{20, 4, 0}, MidLevelCase{50, 6, 0}),
                          [](const auto& test) { return "Level" + std::to_string(test.param.level); });
 
 // The game in play at level 3 (no tutorial), on `network`.
@@ -235,7 +249,7 @@ TEST_P(HintButtonFlow, OnlyARewardedVideoGivesTheHint) {
         }
     }
     ASSERT_TRUE(RunUntil(driver, [] { return HintController::CurrentStage() != Stage::WaitingForVideo; }));
-    RunUntil(driver, [] { return HintController::CurrentStage() != Stage::Solving; });
+    WaitForHint(driver);
 
     EXPECT_EQ(AdsManager::RewardedVideoAnswers(), answers + 1);
     EXPECT_EQ(GameController::CoinsCount(), coins);
@@ -263,7 +277,7 @@ TEST(HintPlay, AHintLeftAloneTimesOut) {
     InPlay play(AdvertisingModules::Dummy);
     HeadlessDriver& driver = *play.driver;
     ASSERT_TRUE(driver.Run(HintCommand(), "test"));
-    ASSERT_TRUE(RunUntil(driver, [] { return HintController::Current() != nullptr; }));
+    ASSERT_TRUE(WaitForHint(driver));
     MovableController* car = HintController::HintedCar();
     ASSERT_TRUE(car);
     EXPECT_TRUE(ArrowShown(play.game->Engine()));
