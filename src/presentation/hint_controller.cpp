@@ -94,7 +94,8 @@ bool HintController::Available() {
         return false;
     // Some car still stands in the lot (the last ones may be on their way out).
     const auto& cars = LevelObjectsSpawner::Movables();
-    return std::any_of(cars.begin(), cars.end(), [](const MovableController* car) { return car && !car->IsFinishing(); });
+    return std::any_of(cars.begin(), cars.end(),
+                       [](const MovableController* car) { return car && !car->IsFinishing(); });
 }
 
 void HintController::Request() {
@@ -203,8 +204,8 @@ void HintController::Show(const Velnora::Level& level, const SwipeSolution& solu
     glowing_ = car;
     if (arrow) arrow->GetGameObject().SetActive(true);
     const std::string wait = hint_.swipe.barrier < 0 ? ""
-                             : " once barrier " + std::to_string(hint_.swipe.barrier) +
-                                   (hint_.swipe.barrierOpen ? " is open" : " is shut");
+                                                     : " once barrier " + std::to_string(hint_.swipe.barrier) +
+                                                           (hint_.swipe.barrierOpen ? " is open" : " is shut");
     engine::Log::Info("[Hint] swipe car " + std::to_string(hint_.swipe.car) + " " +
                       DirectionName(hint_.screenDirection) + wait + ", " + std::to_string(hint_.swipesLeft) +
                       " swipes to go");
@@ -241,6 +242,5 @@ void HintController::PlaceArrow(const MovableController& car) {
     const glm::vec2 direction = ScreenDirection(car, forwards);
     const float bob = ARROW_BOB * std::sin(shownSeconds_ * PULSES_PER_SECOND * 6.2831853f);
     rect->SetAnchoredPosition(onCanvas + direction * bob);
-    rect->GetTransform().SetLocalEulerAngles(
-        {0.0f, 0.0f, std::atan2(direction.y, direction.x) * 57.2957795f});
+    rect->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, std::atan2(direction.y, direction.x) * 57.2957795f});
 }

@@ -38,10 +38,10 @@ public:
     enum class Stage { None, WaitingForVideo, Solving, Showing };
 
     struct Hint {
-        ::Swipe swipe;                   // swipe.car: index into the level's MovableObjects()
-        glm::vec2 screenDirection{0.0f}; // the way to swipe on the screen (unit, y up)
-        int swipesLeft = 0;              // of the clearing order the hint is the first swipe of
-        bool shortest = false;           // that order is proven the shortest
+        ::Swipe swipe;                    // swipe.car: index into the level's MovableObjects()
+        glm::vec2 screenDirection{0.0f};  // the way to swipe on the screen (unit, y up)
+        int swipesLeft = 0;               // of the clearing order the hint is the first swipe of
+        bool shortest = false;            // that order is proven the shortest
     };
 
     // Set by the HUD's template.

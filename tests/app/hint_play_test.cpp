@@ -147,7 +147,8 @@ TEST_P(HintFromMidLevel, FollowingEachHintMakesTheShortestClearingOneSwipeShorte
         if (Lot::CarsLeft(before) == 0) break;
         const int shortest = ShortestLeft(lot, before);
         ASSERT_TRUE(driver.Run(HintCommand(), "test"));
-        ASSERT_TRUE(WaitForHint(driver)) << "hint " << followed + 1 << ": " << HintController::StageName(HintController::CurrentStage());
+        ASSERT_TRUE(WaitForHint(driver)) << "hint " << followed + 1 << ": "
+                                         << HintController::StageName(HintController::CurrentStage());
         const HintController::Hint hint = *HintController::Current();
         MovableController* car = HintController::HintedCar();
         ASSERT_TRUE(car);
@@ -172,8 +173,7 @@ TEST_P(HintFromMidLevel, FollowingEachHintMakesTheShortestClearingOneSwipeShorte
 }
 
 // Level 20 has a slide, level 50 (the hardest) three slides and two barriers.
-INSTANTIATE_TEST_SUITE_P(Levels, HintFromMidLevel,
-                         ::testing::Values(MidLevelCase{20, 4, 0}, MidLevelCase{50, 6, 0}),
+INSTANTIATE_TEST_SUITE_P(Levels, HintFromMidLevel, ::testing::Values(MidLevelCase{20, 4, 0}, MidLevelCase{50, 6, 0}),
                          [](const auto& test) { return "Level" + std::to_string(test.param.level); });
 
 // The game in play at level 3 (no tutorial), on `network`.
@@ -211,8 +211,8 @@ struct InPlay {
 struct FlowCase {
     const char* name;
     AdvertisingModules network;
-    bool showFails;    // the network fails to show the video
-    bool watched;      // the player watches to the reward (else closes it first)
+    bool showFails;  // the network fails to show the video
+    bool watched;    // the player watches to the reward (else closes it first)
 };
 
 class HintButtonFlow : public ::testing::TestWithParam<FlowCase> {};
@@ -234,13 +234,15 @@ TEST_P(HintButtonFlow, OnlyARewardedVideoGivesTheHint) {
         // A second press while the video is asked for asks for nothing more.
         HintController::Request();
         const char* reward = param.network == AdvertisingModules::Dummy ? AdsDummyCanvas::REWARD_BUTTON_NAME
-                                                                         : LocalAdMobScreen::REWARD_EARNED_NAME;
+                                                                        : LocalAdMobScreen::REWARD_EARNED_NAME;
         const char* close = param.network == AdvertisingModules::Dummy ? AdsDummyCanvas::CLOSE_BUTTON_NAME
-                                                                        : LocalAdMobScreen::CLOSE_BUTTON_NAME;
+                                                                       : LocalAdMobScreen::CLOSE_BUTTON_NAME;
         ASSERT_TRUE(RunUntil(driver, [&] { return driver.ObjectScreenPoint(close).has_value(); }));
         if (param.watched) {
             if (param.network == AdvertisingModules::Dummy) ASSERT_TRUE(play.TapObject(reward));
-            else ASSERT_TRUE(RunUntil(driver, [&] { return driver.ObjectScreenPoint(reward).has_value(); }, 600));
+            else
+                ASSERT_TRUE(RunUntil(
+                    driver, [&] { return driver.ObjectScreenPoint(reward).has_value(); }, 600));
             if (driver.ObjectScreenPoint(close)) {
                 ASSERT_TRUE(play.TapObject(close));
             }
