@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -73,6 +74,7 @@ BENCHMARK(BM_HintSearchLargestLevel)->DenseRange(0, 3)->Unit(benchmark::kMillise
 void BM_HintSearchEveryLevel(benchmark::State& state) {
     const Velnora::LevelDatabase& database = Database();
     double slowestMs = 0, unproven = 0, hints = 0;
+    std::string slowest;
     BackgroundSolver solver;
     for (auto _ : state) {
         for (int i = 0; i < database.LevelsCount(); ++i) {
@@ -84,12 +86,16 @@ void BM_HintSearchEveryLevel(benchmark::State& state) {
                 const auto start = std::chrono::steady_clock::now();
                 const SwipeSolution answer = AskWorker(solver, lot, from);
                 const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-                slowestMs = std::max(slowestMs, took.count());
+                if (took.count() > slowestMs) {
+                    slowestMs = took.count();
+                    slowest = database.GetLevel(i)->Name() + " after " + std::to_string(quarters) + "/4";
+                }
                 unproven += !answer.shortest;
                 ++hints;
             }
         }
     }
+    state.SetLabel("slowest: " + slowest);
     state.counters["hints"] = hints;
     state.counters["slowest_ms"] = slowestMs;
     state.counters["unproven"] = unproven;
