@@ -90,6 +90,12 @@ for name, run in sorted(results.items()):
         level = name.split("/")[1]
         figure_row(f"solver, level index {level}: time", run["real_time"], run["time_unit"], "<= 1 s")
         figure_row(f"solver, level index {level}: peak memory", run.get("peak_MB"), "MB", "<= 100 MB")
+for name, run in sorted(results.items()):
+    if name.startswith("BM_HintSearchLargestLevel/"):
+        quarters = name.split("/")[1]
+        figure_row(f"hint on the largest lot, {quarters}/4 played", run["real_time"], run["time_unit"], "<= 100 ms")
+figure_row("hint, every level and position: slowest", value("BM_HintSearchEveryLevel", "slowest_ms"), "ms",
+           "<= 100 ms")
 figure_row("solver, every level: slowest", value("BM_SolverProveEveryLevel", "slowest_ms"), "ms", "<= 1000 ms")
 figure_row("solver, every level: largest peak", value("BM_SolverProveEveryLevel", "largest_peak_MB"), "MB",
            "<= 100 MB")

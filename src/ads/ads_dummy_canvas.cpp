@@ -60,13 +60,13 @@ void Build(engine::GameObject& root) {
     AddLabel(banner->GetTransform(), "Dummy banner", 48, engine::Color::Black());
 
     engine::GameObject& interstitial = AddPanel("Interstitial", canvas, "Dummy interstitial");
-    AddButton(interstitial, "CloseButton", "Close", {1, 1}, {1, 1}, {-40, -40}, {240, 120}, *controller,
-              &AdsDummyController::CloseInterstitialButton);
+    AddButton(interstitial, AdsDummyCanvas::CLOSE_BUTTON_NAME, "Close", {1, 1}, {1, 1}, {-40, -40}, {240, 120},
+              *controller, &AdsDummyController::CloseInterstitialButton);
 
     engine::GameObject& rewarded = AddPanel("RewardedVideo", canvas, "Dummy rewarded video");
-    AddButton(rewarded, "GetRewardButton", "Get reward", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100}, {480, 140}, *controller,
-              &AdsDummyController::GetRewardButton);
-    AddButton(rewarded, "CloseButton", "Close", {1, 1}, {1, 1}, {-40, -40}, {240, 120}, *controller,
+    AddButton(rewarded, AdsDummyCanvas::REWARD_BUTTON_NAME, "Get reward", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100},
+              {480, 140}, *controller, &AdsDummyController::GetRewardButton);
+    AddButton(rewarded, AdsDummyCanvas::CLOSE_BUTTON_NAME, "Close", {1, 1}, {1, 1}, {-40, -40}, {240, 120}, *controller,
               &AdsDummyController::CloseRewardedVideoButton);
 
     controller->bannerObject = &banner->GetGameObject();

@@ -4,25 +4,26 @@
 
 #include <glm/geometric.hpp>
 
+#include "ads/ads_dummy_canvas.h"
 #include "ads/local_admob_screen.h"
-#include "app/lot_view.h"
 #include "engine/base/log.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/level_objects_spawner.h"
+#include "gameplay/lot_view.h"
 #include "gameplay/movable_controller.h"
 #include "gameplay/ui_touch_handler.h"
 #include "level/level.h"
+#include "presentation/hint_controller.h"
 #include "presentation/tutorial_controller.h"
 #include "scenes/consent_template.h"
 
 namespace {
 
-// The dummy network's panels.
-constexpr const char* AD_CLOSE_BUTTON = "CloseButton";
-constexpr const char* AD_REWARD_BUTTON = "GetRewardButton";
+constexpr const char* AD_CLOSE_BUTTON = AdsDummyCanvas::CLOSE_BUTTON_NAME;
+constexpr const char* AD_REWARD_BUTTON = AdsDummyCanvas::REWARD_BUTTON_NAME;
 constexpr const char* BONUS_BUTTON = "GetX3";
 
 glm::vec2 ScreenCentre() {
@@ -65,9 +66,9 @@ void Bot::Play(const std::function<bool()>& done) {
 }
 
 std::optional<bool> Bot::CloseAd() {
-    // A rewarded video the bot asked for itself (a shopping bot's store video, the win screen's
-    // bonus) it watches to its reward; any other ad it closes as soon as it can.
-    const bool wantsReward = shopper_ || GameController::WinStage();
+    // A rewarded video the bot asked for itself (a shopping bot's store video, a hint, the win
+    // screen's bonus) it watches to its reward; any other ad it closes as soon as it can.
+    const bool wantsReward = shopper_ || hintsOnly_ || GameController::WinStage();
     if (wantsReward)
         if (auto reward = driver_.ObjectScreenPoint(AD_REWARD_BUTTON)) return driver_.Tap(*reward);
     // The AdMob network's video pays once it has run to its end.
@@ -130,6 +131,7 @@ bool Bot::SwipeNextCar() {
         solvedLevel_ = level;
         planned_ = false;
     }
+    if (hintsOnly_) return FollowHint(*level);
     Lot::State& now = observed_;
     LotView::Observe(*lot_, *level, now);
     if (Lot::CarsLeft(now) == 0) return driver_.Frames(1);  // every car is on its way out
@@ -149,14 +151,7 @@ bool Bot::SwipeNextCar() {
         if (plan_.empty()) return driver_.Frames(1);
     }
     const ::Swipe& swipe = plan_[next_];
-    if (swipe.barrier >= 0) {
-        // Right after the arm has moved the way the swipe needs: it then keeps still for seconds.
-        const bool shut = LotView::ArmShut(*level, swipe.barrier);
-        auto seen = barrierShut_.find(swipe.barrier);
-        const bool justMoved = seen != barrierShut_.end() && seen->second != shut;
-        barrierShut_[swipe.barrier] = shut;
-        if (!justMoved || shut == swipe.barrierOpen) return driver_.Frames(1);
-    }
+    if (HoldForBarrier(*level, swipe)) return driver_.Frames(1);
     MovableController* car = LotView::Car(*level, swipe.car);
     const int listIndex = ListIndexOf(car);
     if (listIndex < 0) return driver_.Frames(1);
@@ -164,6 +159,32 @@ bool Bot::SwipeNextCar() {
     ++next_;
     const glm::vec2 direction = ForwardOnScreen(*car);
     return Swipe(listIndex, swipe.forwards ? direction : -direction);
+}
+
+bool Bot::HoldForBarrier(const Velnora::Level& level, const ::Swipe& swipe) {
+    if (swipe.barrier < 0) return false;
+    // Right after the arm has moved the way the swipe needs: it then keeps still for seconds.
+    const bool shut = LotView::ArmShut(level, swipe.barrier);
+    auto seen = barrierShut_.find(swipe.barrier);
+    const bool justMoved = seen != barrierShut_.end() && seen->second != shut;
+    barrierShut_[swipe.barrier] = shut;
+    return !justMoved || shut == swipe.barrierOpen;
+}
+
+bool Bot::FollowHint(const Velnora::Level& level) {
+    const HintController::Hint* hint = HintController::Current();
+    if (!hint) {
+        // Ask for one when none is on its way; the video is watched to its reward (CloseAd).
+        if (HintController::CurrentStage() != HintController::Stage::None) return driver_.Frames(1);
+        auto button = driver_.ObjectScreenPoint(HintController::BUTTON_NAME);
+        if (!button) return driver_.Frames(1);
+        ++hintsAsked_;
+        return driver_.Tap(*button);
+    }
+    if (HoldForBarrier(level, hint->swipe)) return driver_.Frames(1);
+    const int listIndex = ListIndexOf(HintController::HintedCar());
+    if (listIndex < 0) return driver_.Frames(1);
+    return Swipe(listIndex, hint->screenDirection);
 }
 
 bool Bot::Swipe(int carListIndex, glm::vec2 screenDirection) {

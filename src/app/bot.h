@@ -15,7 +15,7 @@ class Level;
 
 // Plays the game by itself: accepts the ads consent when asked, taps through the start and win
 // screens and clears each level with the solver's swipes, one at a time, following the tutorial's
-// steps where a level has one. A swipe that waits for a barrier is made just after the arm has
+// steps where a level has one (or, asked to, with the game's hints alone). A swipe that waits for a barrier is made just after the arm has
 // opened (or shut); when the lot does not look as planned after a swipe, it plans again from what
 // stands there. Only pointer events reach the game.
 class Bot {
@@ -37,6 +37,11 @@ public:
     // At every `wins`-th win screen that offers it, also watch the bonus video for triple coins
     // (0: never).
     void SetBonusVideoEvery(int wins) { bonusEvery_ = wins; }
+    // Play with nothing but the game's hints: press the hint button, watch its video, swipe the
+    // car it lights the way its arrow points; the bot's own solver stays out of it.
+    void SetHintsOnly(bool hintsOnly) { hintsOnly_ = hintsOnly; }
+    // Hints asked for (presses of the hint button).
+    int HintsAsked() const { return hintsAsked_; }
 
 private:
     bool Act();
@@ -44,6 +49,10 @@ private:
     std::optional<bool> CloseAd();
     bool SwipeNextCar();
     bool Swipe(int carListIndex, glm::vec2 screenDirection);
+    bool FollowHint(const Velnora::Level& level);
+    // Whether a swipe that waits for a barrier should wait on: until the arm has just moved the
+    // way the swipe needs.
+    bool HoldForBarrier(const Velnora::Level& level, const ::Swipe& swipe);
 
     HeadlessDriver& driver_;
     const Velnora::Level* solvedLevel_ = nullptr;
@@ -59,6 +68,8 @@ private:
     int screenFramesSeen_ = 0;
     const Velnora::Level* levelLookedAt_ = nullptr;
     std::unique_ptr<StoreShopper> shopper_;
+    bool hintsOnly_ = false;
+    int hintsAsked_ = 0;
     int bonusEvery_ = 0;
     int bonusOffers_ = 0;        // win screens that offered the bonus
     int bonusSeenAtLevel_ = -1;  // the level whose win screen offered it last

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/ads_dummy_canvas.h"
+#include "ads/local_admob_screen.h"
 #include "app/state_dump.h"
 #include "engine/base/log.h"
 #include "engine/base/number_text.h"
@@ -18,6 +20,7 @@
 #include "gameplay/scene_contract.h"
 #include "gameplay/ui_touch_handler.h"
 #include "level/movable_object.h"
+#include "presentation/hint_controller.h"
 
 namespace {
 
@@ -166,6 +169,27 @@ std::optional<glm::vec2> HeadlessDriver::ObjectScreenPoint(std::string_view name
     return ScreenPointOf(*object);
 }
 
+bool HeadlessDriver::AskForHint(const ScriptCommand& command, const std::string& scriptName) {
+    auto button = ObjectScreenPoint(HintController::BUTTON_NAME);
+    if (!button) throw ScriptError(scriptName, command.line, "there is no hint button on the screen");
+    if (!Tap(*button)) return false;
+    // Watch the video to its reward, as a player who wants the hint does: the dummy network's
+    // reward button, or the AdMob video to its end and then its close button.
+    while (HintController::CurrentStage() == HintController::Stage::WaitingForVideo) {
+        if (auto reward = ObjectScreenPoint(AdsDummyCanvas::REWARD_BUTTON_NAME)) {
+            if (!Tap(*reward)) return false;
+            continue;
+        }
+        if (ObjectScreenPoint(LocalAdMobScreen::REWARD_EARNED_NAME))
+            if (auto close = ObjectScreenPoint(LocalAdMobScreen::CLOSE_BUTTON_NAME)) {
+                if (!Tap(*close)) return false;
+                continue;
+            }
+        if (!Frames(1)) return false;
+    }
+    return true;
+}
+
 bool HeadlessDriver::Run(const ScriptCommand& command, const std::string& scriptName) {
     using Kind = ScriptCommand::Kind;
     switch (command.kind) {
@@ -190,6 +214,7 @@ bool HeadlessDriver::Run(const ScriptCommand& command, const std::string& script
                 throw ScriptError(scriptName, command.line, "no active object is called \"" + command.text + "\"");
             return Tap(*point);
         }
+        case Kind::Hint: return AskForHint(command, scriptName);
         case Kind::Dump: try { WriteStateDump(command.text, session_.Engine());
             } catch (const std::exception& error) {
                 throw ScriptError(scriptName, command.line, "cannot write the dump: " + std::string(error.what()));

@@ -81,6 +81,8 @@ private:
     // Writes one recorded line after the frames that came before it.
     void Record(const std::string& line);
     void Touch(FingerAction action, glm::vec2 point);
+    // The script's `hint`: presses the hint button and watches the video until it has answered.
+    bool AskForHint(const ScriptCommand& command, const std::string& scriptName);
     // Engine::Find, remembered per name while nothing that could change its answer happens (the
     // bot asks for the same few ad and consent buttons every frame).
     engine::GameObject* FindObject(std::string_view name) const;

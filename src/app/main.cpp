@@ -53,6 +53,7 @@ struct Options {
     std::string recordScript;
     bool bot = false;
     bool botShop = false;
+    bool botHints = false;
     std::string dump;
     std::string screenshot;
     std::string shots;
@@ -119,6 +120,7 @@ void Drive(HeadlessDriver& driver, const Options& options, const std::vector<Scr
         Bot bot(driver);
         bot.SetShopping(options.botShop);
         bot.SetBonusVideoEvery(options.botBonus);
+        bot.SetHintsOnly(options.botHints);
         if (!options.shots.empty()) bot.SetScreenPause(SCREEN_PAUSE_FOR_PICTURES);
         bot.Play([&] { return interrupted || (botDone && botDone()); });
     } else if (options.frames >= 0) {
@@ -240,6 +242,10 @@ int main(int argc, char** argv) {
     app.add_flag("--bot-shop", options.botShop,
                  "With --bot: also spend the coins in the store whenever a random unlock is within reach, and "
                  "watch the store's videos for coins when short")
+        ->needs(app.get_option("--bot"));
+    app.add_flag("--bot-hints", options.botHints,
+                 "With --bot: play with the game's hints alone (press the hint button, watch its video, swipe the "
+                 "car it lights)")
         ->needs(app.get_option("--bot"));
     app.add_option("--bot-bonus", options.botBonus,
                    "With --bot: at every Nth win screen, also watch the bonus video for triple coins")

@@ -93,6 +93,9 @@ ScriptCommand ParseLine(const LineReader& reader) {
         reader.Expect(1, "tap-object NAME");
         command.kind = Kind::TapObject;
         command.text = reader.words[1];
+    } else if (verb == "hint") {
+        reader.Expect(0, "hint");
+        command.kind = Kind::Hint;
     } else if (verb == "dump") {
         reader.Expect(1, "dump FILE");
         command.kind = Kind::Dump;

@@ -13,6 +13,7 @@
 //   drag X1 Y1 X2 Y2 SECONDS     press, move a little every frame, release
 //   swipe-car INDEX up|down|left|right   a 150-pixel drag over 0.1 s from car INDEX's screen point
 //   tap-object NAME              tap the screen point of a named scene object or UI element
+//   hint                         press the hint button and watch its video to the reward
 //   dump FILE                    write the observable state as JSON
 //   shot FILE                    in the window: draw the game as it stands and save it as a PNG
 //                                (a relative FILE lands in the --shots folder); headless: nothing
@@ -21,7 +22,7 @@
 inline constexpr double MAX_SCRIPT_SECONDS = 1e15;
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Drag, SwipeCar, TapObject, Dump, Shot, Quit };
+    enum class Kind { Wait, Frames, Tap, Drag, SwipeCar, TapObject, Hint, Dump, Shot, Quit };
     Kind kind = Kind::Frames;
     int line = 0;
     double seconds = 0.0;

@@ -1,5 +1,6 @@
 #include "app/state_dump.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "ads/ads_manager.h"
@@ -24,6 +25,7 @@
 #include "level/movable_object.h"
 #include "level/obstacle.h"
 #include "presentation/environment_controller.h"
+#include "presentation/hint_controller.h"
 #include "presentation/tutorial_controller.h"
 #include "services/achievements_screen.h"
 #include "services/leaderboard_screen.h"
@@ -246,6 +248,27 @@ json LastLogLines() {
     return out;
 }
 
+// The hint: its stage and, while one is shown, the car (as `swipe-car` counts the cars on the
+// field, and as the level lists them), the way to swipe it on the screen and along the car, the
+// barrier to wait for and the length of the clearing order it starts.
+json HintState() {
+    json hint = {{"stage", HintController::StageName(HintController::CurrentStage())}};
+    const HintController::Hint* shown = HintController::Current();
+    if (!shown) return hint;
+    const auto& cars = LevelObjectsSpawner::Movables();
+    const auto found = std::find(cars.begin(), cars.end(), HintController::HintedCar());
+    hint["car"] = found == cars.end() ? -1 : static_cast<int>(found - cars.begin());
+    hint["levelCar"] = shown->swipe.car;
+    hint["direction"] = HintController::DirectionName(shown->screenDirection);
+    hint["forwards"] = shown->swipe.forwards;
+    hint["leaves"] = shown->swipe.leaves;
+    hint["barrier"] = shown->swipe.barrier;
+    if (shown->swipe.barrier >= 0) hint["barrierOpen"] = shown->swipe.barrierOpen;
+    hint["swipesLeft"] = shown->swipesLeft;
+    hint["shortest"] = shown->shortest;
+    return hint;
+}
+
 // The networks serving each format and the rewarded videos asked for and answered.
 json Ads() {
     json ads = {{"rewardedRequests", AdsManager::RewardedVideoRequests()},
@@ -282,6 +305,7 @@ json CaptureState(engine::Engine& engine) {
                            {"fieldOfView", camera->FieldOfView()}};
     state["environment"] = Environment();
     state["ui"] = Ui(engine);
+    state["hint"] = HintState();
     state["tutorial"] = {{"Active", TutorialController::Active()},
                          {"CurrentStepId", TutorialController::CurrentStepId()}};
     state["leaderboardScreen"] = LeaderboardScreenState(engine);

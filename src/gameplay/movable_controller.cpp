@@ -234,13 +234,15 @@ void MovableController::ApplyGrayscale(float intensity) {
     if (movableRenderer) movableRenderer->SetPropertyBlock(propertyBlock);
 }
 
+void MovableController::SetGlow(engine::Color color) {
+    propertyBlock.SetColor(ALBEDO_ID, color);
+    if (movableRenderer) movableRenderer->SetPropertyBlock(propertyBlock);
+}
+
 void MovableController::Shine() {
     engine::Ref<MovableController> self(this);
     auto apply = [self](engine::Color color) {
-        if (MovableController* car = self.Get()) {
-            car->propertyBlock.SetColor(ALBEDO_ID, color);
-            if (car->movableRenderer) car->movableRenderer->SetPropertyBlock(car->propertyBlock);
-        }
+        if (MovableController* car = self.Get()) car->SetGlow(color);
     };
     Velnora::Tween::DoColor(engine::Color::Clear(), SHINE_COLOR, SHINE_HALF_DURATION, apply)
         .SetEasing(Velnora::Ease::Type::SineOut)

@@ -73,6 +73,9 @@ public:
     void TryMove(glm::vec2 delta);
     // Greys the car out (false) or back in (true) over one second.
     void SetInteractable(bool interactable);
+    // Lights the car up with `color` added over its paint (weighted by its alpha; clear: none), as
+    // the hint does to the car it points at.
+    void SetGlow(engine::Color color);
     // A moving car ran into this standing car while driving along `direction`.
     void Collide(glm::vec3 direction);
     // Takes the car off the field: deactivated, every state and routine ended.

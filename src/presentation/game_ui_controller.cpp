@@ -16,6 +16,7 @@
 #include "gameplay/level_controller.h"
 #include "gameplay/ui_touch_handler.h"
 #include "presentation/game_audio_controller.h"
+#include "presentation/hint_controller.h"
 #include "presentation/ui_controller.h"
 
 namespace {
@@ -92,6 +93,11 @@ void GameUIController::SkipButton() {
 void GameUIController::ShopButton() {
     GameAudioController::PlayButtonAudio();
     if (openStore) openStore();
+}
+
+void GameUIController::HintButton() {
+    GameAudioController::PlayButtonAudio();
+    HintController::Request();
 }
 
 void GameUIController::FirstLevelButton() {

@@ -6,7 +6,8 @@
 #include "engine/ui/text.h"
 #include "presentation/ui_canvas_abstract.h"
 
-// The in-game HUD: level label, replay and skip buttons, coin label, store button, developer panel.
+// The in-game HUD: level label, replay and skip buttons, coin label, store and hint buttons, developer
+// panel.
 // The replay and skip buttons are wired to their handlers when the HUD is created.
 class GameUIController : public UICanvasAbstract {
 public:
@@ -32,6 +33,8 @@ public:
     void ReplayButton();
     void SkipButton();
     void ShopButton();
+    // The light bulb: a hint after a rewarded video.
+    void HintButton();
     void FirstLevelButton();
     void NextLevelButton();
     void PreviousLevel();

@@ -139,6 +139,21 @@ Shape PodiumGlyph(Grid g) {
            Shape::Rect(g(61, 60), g(80, 78), g.L(3)) | Shape::Star(g(50, 26), g.L(11), g.L(5), 5).Grown(g.L(1));
 }
 
+// A light bulb: the glass, its neck and the screw cap, a filament cut out of the glass, and short
+// rays over it.
+Shape BulbGlyph(Grid g) {
+    const Shape glass = Shape::Circle(g(50, 42), g.L(17)) |
+                        Shape::Polygon({g(39, 50), g(61, 50), g(57, 63), g(43, 63)}).Grown(g.L(1.5f));
+    const Shape filament = Shape::Polyline({g(44, 47), g(47, 41), g(50, 47), g(53, 41), g(56, 47)}, g.L(1.8f)) |
+                           Shape::Capsule(g(46, 48), g(46, 60), g.L(1.6f)) |
+                           Shape::Capsule(g(54, 48), g(54, 60), g.L(1.6f));
+    const Shape cap = Shape::Rect(g(42, 66), g(58, 71), g.L(2)) | Shape::Rect(g(44, 73), g(56, 78), g.L(2.5f));
+    Shape rays = Shape::Capsule(g(50, 13), g(50, 17), g.L(2.5f));
+    for (const float turn : {-50.0f, 50.0f, -95.0f, 95.0f})
+        rays = rays | Shape::Capsule(g(50, 13), g(50, 17), g.L(2.5f)).Rotated(g(50, 42), turn);
+    return (glass - filament) | cap | rays;
+}
+
 Shape TickGlyph(Grid g) { return Shape::Polyline({g(29, 52), g(44, 66), g(71, 37)}, g.L(7)); }
 
 // A shield with a tick cut out of it: the player's choice about personalised ads.
@@ -435,6 +450,7 @@ const std::vector<Entry>& Entries() {
         {"ui/tab", Frame::Tab, Tab},
         {"ui/dot", Frame::Icon, Dot},
         OnBadge("ui/trophy", &UiSpriteStyle::gold, TrophyGlyph),
+        OnBadge("ui/hint", &UiSpriteStyle::hint, BulbGlyph),
         {"ui/random", Frame::Icon,
          [](SpritePainter& p, const UiSpriteStyle& s) {
              StandaloneGlyph(p, s, DieGlyph({}), Paint::Vertical(s.glyph, s.grey.light, 22, 78));
@@ -461,6 +477,7 @@ UiSpriteStyle UiSprites::Read(const engine::ContentNode& content) {
     style.red = ReadRamp(palette.Child("red"));
     style.orange = ReadRamp(palette.Child("orange"));
     style.purple = ReadRamp(palette.Child("purple"));
+    style.hint = ReadRamp(palette.Child("hint"));
     style.coinRim = palette.Get<Color>("coinRim");
     style.panel = palette.Get<Color>("panel");
     style.panelEdge = palette.Get<Color>("panelEdge");

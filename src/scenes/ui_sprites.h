@@ -20,7 +20,7 @@ struct UiSpriteStyle {
         engine::Color light, base, dark;  // face top, face bottom, the lip under the face
     };
     engine::Color outline, shadow, glyph;
-    Ramp gold, green, blue, grey, red, orange, purple;
+    Ramp gold, green, blue, grey, red, orange, purple, hint;
     engine::Color coinRim, panel, panelEdge, pill, skin, skinShade, cuff, slash;
     Ramp titleWord, titleAccent;
 
@@ -55,6 +55,7 @@ struct UiSpriteStyle {
 //   ui/music_on        blue badge, two notes;                ui/music_off      grey, struck through
 //   ui/leaderboard     purple badge, podium with a star
 //   ui/trophy          gold badge, trophy cup (achievements)
+//   ui/hint            warm yellow badge, a lit light bulb
 //   ui/lock            glyph: gold padlock
 //   ui/check           green badge, tick
 //   ui/close           red badge, cross

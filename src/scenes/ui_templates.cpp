@@ -14,6 +14,7 @@
 #include "gameplay/ui_touch_handler.h"
 #include "presentation/currency_cloud_controller.h"
 #include "presentation/game_ui_controller.h"
+#include "presentation/hint_controller.h"
 #include "presentation/ui_controller.h"
 #include "scenes/settings_templates.h"
 #include "scenes/template_kit.h"
@@ -76,6 +77,18 @@ void BuildHud(engine::GameObject& hudObject, engine::TemplateRef coinPicture, Ve
         "0", 56, engine::TextAnchor::MiddleRight);
     Button(Rect("StoreButton", safe, {0, 1}, {0, 1}, {0, 1}, {40, -50}, {130, 130}), "ui/store", "",
            [hud] { hud->ShopButton(); });
+    // The hint's light bulb under the store button, clear of the lot. The arrow it shows on the lot
+    // takes no touches and waits hidden.
+    auto* hints = hudObject.AddComponent<HintController>();
+    hints->canvasRect = hud->mainPanel;
+    hints->button = Button(Rect(HintController::BUTTON_NAME, safe, {0, 1}, {0, 1}, {0, 1}, {40, -205}, {130, 130}),
+                           "ui/hint", "", [hud] { hud->HintButton(); });
+    hints->arrow = Rect(HintController::ARROW_NAME, panel, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {120, 120})
+                       ->GetGameObject()
+                       .AddComponent<engine::Image>();
+    hints->arrow->SetSpriteName("ui/arrow");
+    hints->arrow->SetRaycastTarget(false);
+    hints->arrow->GetGameObject().SetActive(false);
     SettingsTemplates::Build(safe, settings);
     // The replay and skip buttons wait off screen until the game slides them in; the HUD wires
     // their clicks itself.

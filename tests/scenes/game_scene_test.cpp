@@ -11,7 +11,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
-#include "app/lot_view.h"
+#include "gameplay/lot_view.h"
 #include "core/audio_controller.h"
 #include "core/pool_manager.h"
 #include "engine/audio/audio_source.h"

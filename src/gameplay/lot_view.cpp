@@ -1,4 +1,4 @@
-#include "app/lot_view.h"
+#include "gameplay/lot_view.h"
 
 #include <cmath>
 
