@@ -288,6 +288,9 @@ int main(int argc, char** argv) {
     app.final_callback([&options] {
         if (!options.shots.empty() && !options.bot && options.script.empty())
             throw CLI::RequiresError("--shots", "--bot or --script");
+        // A player's own presses in the window come from the mouse, not from the driver.
+        if (!options.recordScript.empty() && !options.bot && options.script.empty())
+            throw CLI::RequiresError("--record-script", "--bot or --script");
     });
     CLI11_PARSE(app, argc, argv);
 
