@@ -12,7 +12,8 @@ for sig in INT TERM; do
     pid=$!
     # Into the frames: the first one starts the initialiser's services.
     tries=0
-    until grep -q "ColorDebug => Inited" "$run/log"; do
+    # (-s: the log may not be there yet, and a "no such file" line would break the output's lines.)
+    until grep -qs "ColorDebug => Inited" "$run/log"; do
         tries=$((tries + 1))
         if [ $tries -gt 600 ]; then echo "SIG$sig: the run never started"; kill -KILL $pid; exit 1; fi
         sleep 0.1
