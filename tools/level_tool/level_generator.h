@@ -27,6 +27,9 @@ struct LevelTarget {
     int minSlides = 0;
     int maxSlides = 1000;
     int minMoves = 0;
+    // The difficulty measure (level_difficulty.h) of the solution, from the fewest to the most.
+    double minMeasure = 0.0;
+    double maxMeasure = 1e9;
     std::uint32_t seed = 1;
     int attempts = 20000;
     long long maxStates = 60000;  // per solve
