@@ -471,7 +471,8 @@ std::string CurveSvg(const Plan& plan, const std::vector<LevelRow>& rows) {
     return svg.str();
 }
 
-// The shipped levels of the plan measured: the table on standard output, the picture in `out`.
+// The shipped levels of the plan measured: the table and every level off its plan's bounds on
+// standard output, the picture in `out`. Fails when a level is off its bounds.
 int Curve(const std::string& planFile, const fs::path& content, const std::string& out, long long maxStates) {
     try {
         auto catalogue = LoadCatalogue(content);
@@ -486,6 +487,7 @@ int Curve(const std::string& planFile, const fs::path& content, const std::strin
             if (row) rows.push_back(std::move(*row));
             else ++problems;
         }
+        problems += CurveProblems(rows, std::cout);
         PrintTable(rows, std::cout);
         if (!WriteFile(out, CurveSvg(plan, rows))) {
             std::cout << "cannot write " << out << "\n";
