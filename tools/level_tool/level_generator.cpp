@@ -422,7 +422,7 @@ std::optional<GeneratedLevel> GenerateLevel(const LevelTarget& target, const Vel
         // A solution that slides a car was only looked for once the cars could not simply drive
         // out in some order, so at least one slide is needed; its length is only known when the
         // search proved it shortest.
-        if (target.minMoves > target.cars && !solution.shortest) continue;
+        if ((target.minMoves > target.cars || target.proveShortest) && !solution.shortest) continue;
         if (solution.rounds < target.minRounds || solution.rounds > target.maxRounds) continue;
         if (solution.slides < target.minSlides || solution.slides > target.maxSlides) continue;
         if (static_cast<int>(solution.swipes.size()) < target.minMoves) continue;

@@ -30,6 +30,7 @@ struct LevelTarget {
     // The difficulty measure (level_difficulty.h) of the solution, from the fewest to the most.
     double minMeasure = 0.0;
     double maxMeasure = 1e9;
+    bool proveShortest = false;  // keep only levels whose shortest clearing order the search proved
     std::uint32_t seed = 1;
     int attempts = 20000;
     long long maxStates = 60000;  // per solve

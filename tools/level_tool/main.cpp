@@ -163,6 +163,7 @@ LevelTarget ReadTarget(const engine::ContentNode& item) {
         target.maxSlides = 0;
     }
     target.minMoves = item.Get<int>("minMoves", 0);
+    target.proveShortest = true;  // a shipped level comes with its shortest clearing order
     target.seed = static_cast<std::uint32_t>(item.Get<long long>("seed"));
     if (std::string problem = CheckTarget(target); !problem.empty()) item.Fail(problem);
     return target;
