@@ -184,12 +184,12 @@ protected:
     Velnora::ContentLibrary library;
 };
 
-// The hardest shipped levels need two or three slides; the search proves their shortest clearing
-// (the lengths a search through every state found).
+// The hardest shipped levels, at the end of the list, need a slide; the search proves their
+// shortest clearing (the lengths a search through every state found).
 TEST_F(LevelShippedContentTest, TheHardestLevelsAreProvenShortest) {
     auto database = library.LoadAsset<LevelDatabase>("level_database.json");
     const std::map<std::string, std::size_t> shortest{
-        {"level_050", 31}, {"level_056", 31}, {"level_060", 32}, {"level_063", 32}};
+        {"level_149", 31}, {"level_150", 31}, {"level_151", 31}, {"level_152", 31}};
     SwipeSolverOptions options;
     options.maxStates = 1000000;
     std::size_t found = 0;

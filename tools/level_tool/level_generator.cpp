@@ -11,6 +11,7 @@
 #include "level/movable_object.h"
 #include "level/obstacle.h"
 #include "level/placement.h"
+#include "level_difficulty.h"
 
 namespace {
 
@@ -391,6 +392,7 @@ std::string CheckTarget(const LevelTarget& target) {
     if (taken > cells * 3 / 4) return "the lot is too small for that many cars and obstacles";
     if (target.minRounds > target.maxRounds) return "the fewest rounds wanted exceed the most";
     if (target.minSlides > target.maxSlides) return "the fewest slides wanted exceed the most";
+    if (target.minMeasure > target.maxMeasure) return "the lowest measure wanted exceeds the highest";
     return {};
 }
 
@@ -414,15 +416,17 @@ std::optional<GeneratedLevel> GenerateLevel(const LevelTarget& target, const Vel
         auto level = filled.layout.ToLevel(catalogue);
         SwipeSolution solution = SolveSwipes(*level, options);
         if (!solution.solved) continue;
-        if (solution.rounds < target.minRounds) tangle = std::min(1.0, tangle + 0.03);
-        if (solution.rounds > target.maxRounds) tangle = std::max(0.0, tangle - 0.03);
+        const double measure = MeasureDifficulty(*level, solution).measure;
+        if (solution.rounds < target.minRounds || measure < target.minMeasure) tangle = std::min(1.0, tangle + 0.03);
+        if (solution.rounds > target.maxRounds || measure > target.maxMeasure) tangle = std::max(0.0, tangle - 0.03);
         // A solution that slides a car was only looked for once the cars could not simply drive
         // out in some order, so at least one slide is needed; its length is only known when the
         // search proved it shortest.
-        if (target.minMoves > target.cars && !solution.shortest) continue;
+        if ((target.minMoves > target.cars || target.proveShortest) && !solution.shortest) continue;
         if (solution.rounds < target.minRounds || solution.rounds > target.maxRounds) continue;
         if (solution.slides < target.minSlides || solution.slides > target.maxSlides) continue;
         if (static_cast<int>(solution.swipes.size()) < target.minMoves) continue;
+        if (measure < target.minMeasure || measure > target.maxMeasure) continue;
         // Barriers are there to be waited for.
         if (target.barriers > 0 &&
             std::none_of(solution.swipes.begin(), solution.swipes.end(), [](const Swipe& s) { return s.barrier >= 0; }))

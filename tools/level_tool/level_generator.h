@@ -27,6 +27,10 @@ struct LevelTarget {
     int minSlides = 0;
     int maxSlides = 1000;
     int minMoves = 0;
+    // The difficulty measure (level_difficulty.h) of the solution, from the fewest to the most.
+    double minMeasure = 0.0;
+    double maxMeasure = 1e9;
+    bool proveShortest = false;  // keep only levels whose shortest clearing order the search proved
     std::uint32_t seed = 1;
     int attempts = 20000;
     long long maxStates = 60000;  // per solve

@@ -10,6 +10,7 @@
 #include "level/level_check.h"
 #include "level/movable_object.h"
 #include "level/obstacle.h"
+#include "level_difficulty.h"
 #include "scenes/car_templates.h"
 #include "scenes/game_scene.h"
 #include "scenes/skin_styles.h"
@@ -67,6 +68,8 @@ std::string Counts(const Velnora::Level& level, const SwipeSolution& solution) {
     out << level.Size().x << "x" << level.Size().y << ", " << level.MovableObjects().size() << " cars, "
         << level.ObstaclesCount() << " obstacles, " << solution.swipes.size() << " swipes (" << solution.slides
         << " slides), " << solution.rounds << " rounds, " << solution.blockedAtStart << " blocked at the start";
+    const Difficulty difficulty = MeasureDifficulty(level, solution);
+    out << ", " << difficulty.waits << " barrier waits, measure " << MeasureText(difficulty.measure);
     if (!solution.shortest) out << ", not proven shortest";
     return out.str();
 }

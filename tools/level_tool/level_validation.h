@@ -15,7 +15,7 @@
 // a model in every car skin of the store beside it. Makes `content` the content folder.
 std::unique_ptr<Velnora::LevelDatabase> LoadCatalogue(const std::filesystem::path& content);
 
-// "7x9, 12 cars, 2 obstacles, 14 swipes (3 slides), 4 rounds, 5 blocked at the start"
+// "7x9, 12 cars, 2 obstacles, 14 swipes (3 slides), 4 rounds, 5 blocked at the start, 1 barrier waits, measure 41.5"
 std::string Counts(const Velnora::Level& level, const SwipeSolution& solution);
 
 // Reads level files (against the catalogue of `content`) or a level database (as the game loads

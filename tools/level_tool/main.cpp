@@ -4,16 +4,21 @@
 //   solve FILE         the swipes that clear a level
 //   generate ...       one random level of a given size, cars and difficulty
 //   batch PLAN         every generated level of the shipped list, again, from its plan
+//   curve PLAN         the difficulty over the plan's levels: a table and a picture
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/platform/content.h"
@@ -22,6 +27,7 @@
 #include "level/movable_object.h"
 #include "level/obstacle.h"
 #include "level/swipe_solver.h"
+#include "level_difficulty.h"
 #include "level_generator.h"
 #include "level_validation.h"
 
@@ -102,52 +108,198 @@ std::string Summary(const GeneratedLevel& generated, const Velnora::LevelDatabas
     return Counts(*level, generated.solution) + ", " + std::to_string(generated.attempts) + " attempts";
 }
 
-// One entry of a plan file: a level kept as it is, or the target of a generated one.
+// One entry of a plan file: a level kept as it is, or the target of a generated one, with the
+// bounds its difficulty measure must stay within.
 struct PlanEntry {
     std::string name;
+    int chapter = 0;
     bool keep = false;
     LevelTarget target;
+    double minMeasure = 0.0;
+    double maxMeasure = 1e9;
 };
 
-std::vector<PlanEntry> ReadPlan(const engine::ContentNode& plan) {
-    if (plan.Get<std::string>("kind") != "LevelPlan") plan.Fail("kind", "must be \"LevelPlan\"");
-    std::vector<PlanEntry> entries;
-    for (const auto& item : plan.Items("levels")) {
-        PlanEntry entry;
-        entry.name = item.Get<std::string>("name");
-        entry.keep = item.Get<bool>("keep", false);
-        if (!entry.keep) {
-            LevelTarget& target = entry.target;
-            auto size = item.Child("size").Items();
-            if (size.size() != 2) item.Fail("size", "must be [width, height]");
-            target.size = {size[0].As<int>(), size[1].As<int>()};
-            target.cars = item.Get<int>("cars");
-            target.vans = item.Get<int>("vans", 0);
-            target.buses = item.Get<int>("buses", 0);
-            target.cones = item.Get<int>("cones", 0);
-            target.planters = item.Get<int>("planters", 0);
-            target.barriers = item.Get<int>("barriers", 0);
-            if (item.Has("rounds")) {
-                auto rounds = item.Child("rounds").Items();
-                if (rounds.size() != 2) item.Fail("rounds", "must be [fewest, most]");
-                target.minRounds = rounds[0].As<int>();
-                target.maxRounds = rounds[1].As<int>();
-            }
-            if (item.Has("slides")) {
-                auto slides = item.Child("slides").Items();
-                if (slides.size() != 2) item.Fail("slides", "must be [fewest, most]");
-                target.minSlides = slides[0].As<int>();
-                target.maxSlides = slides[1].As<int>();
-            } else {
-                target.maxSlides = 0;
-            }
-            target.minMoves = item.Get<int>("minMoves", 0);
-            target.seed = static_cast<std::uint32_t>(item.Get<long long>("seed"));
-            if (std::string problem = CheckTarget(target); !problem.empty()) item.Fail(problem);
-        }
-        entries.push_back(std::move(entry));
+struct PlanChapter {
+    std::string name;
+    std::string idea;
+};
+
+struct Plan {
+    std::vector<PlanChapter> chapters;
+    std::vector<PlanEntry> entries;  // in play order
+};
+
+std::pair<double, double> ReadBounds(const engine::ContentNode& item, const char* field) {
+    auto bounds = item.Child(field).Items();
+    if (bounds.size() != 2) item.Fail(field, "must be [lowest, highest]");
+    const std::pair<double, double> read{bounds[0].As<double>(), bounds[1].As<double>()};
+    if (read.first > read.second) item.Fail(field, "its lowest exceeds its highest");
+    return read;
+}
+
+LevelTarget ReadTarget(const engine::ContentNode& item) {
+    LevelTarget target;
+    auto size = item.Child("size").Items();
+    if (size.size() != 2) item.Fail("size", "must be [width, height]");
+    target.size = {size[0].As<int>(), size[1].As<int>()};
+    target.cars = item.Get<int>("cars");
+    target.vans = item.Get<int>("vans", 0);
+    target.buses = item.Get<int>("buses", 0);
+    target.cones = item.Get<int>("cones", 0);
+    target.planters = item.Get<int>("planters", 0);
+    target.barriers = item.Get<int>("barriers", 0);
+    if (item.Has("rounds")) {
+        auto rounds = item.Child("rounds").Items();
+        if (rounds.size() != 2) item.Fail("rounds", "must be [fewest, most]");
+        target.minRounds = rounds[0].As<int>();
+        target.maxRounds = rounds[1].As<int>();
     }
-    return entries;
+    if (item.Has("slides")) {
+        auto slides = item.Child("slides").Items();
+        if (slides.size() != 2) item.Fail("slides", "must be [fewest, most]");
+        target.minSlides = slides[0].As<int>();
+        target.maxSlides = slides[1].As<int>();
+    } else {
+        target.maxSlides = 0;
+    }
+    target.minMoves = item.Get<int>("minMoves", 0);
+    target.proveShortest = true;  // a shipped level comes with its shortest clearing order
+    target.seed = static_cast<std::uint32_t>(item.Get<long long>("seed"));
+    if (std::string problem = CheckTarget(target); !problem.empty()) item.Fail(problem);
+    return target;
+}
+
+// The plan's chapters in play order, each with its levels. A level's "measure" [lowest, highest]
+// bounds its difficulty; a chapter's "measure" [from, to] is a rising band shared out in equal
+// steps, in order, among its levels that have no bounds of their own.
+Plan ReadPlan(const engine::ContentNode& node) {
+    if (node.Get<std::string>("kind") != "LevelPlan") node.Fail("kind", "must be \"LevelPlan\"");
+    Plan plan;
+    for (const auto& chapter : node.Items("chapters")) {
+        const int index = static_cast<int>(plan.chapters.size());
+        plan.chapters.push_back({chapter.Get<std::string>("name"), chapter.Get<std::string>("idea")});
+        std::vector<std::size_t> banded;
+        for (const auto& item : chapter.Items("levels")) {
+            PlanEntry entry;
+            entry.name = item.Get<std::string>("name");
+            entry.chapter = index;
+            entry.keep = item.Get<bool>("keep", false);
+            if (!entry.keep) entry.target = ReadTarget(item);
+            if (item.Has("measure")) std::tie(entry.minMeasure, entry.maxMeasure) = ReadBounds(item, "measure");
+            else if (chapter.Has("measure")) banded.push_back(plan.entries.size());
+            plan.entries.push_back(std::move(entry));
+        }
+        if (banded.empty()) continue;
+        const auto [from, to] = ReadBounds(chapter, "measure");
+        const double step = (to - from) / static_cast<double>(banded.size());
+        for (std::size_t k = 0; k < banded.size(); ++k) {
+            // One decimal, as the measure is: the steps meet end to end.
+            plan.entries[banded[k]].minMeasure = std::round((from + step * static_cast<double>(k)) * 10.0) / 10.0;
+            plan.entries[banded[k]].maxMeasure = std::round((from + step * static_cast<double>(k + 1)) * 10.0) / 10.0;
+        }
+    }
+    for (PlanEntry& entry : plan.entries) {
+        entry.target.minMeasure = entry.minMeasure;
+        entry.target.maxMeasure = entry.maxMeasure;
+    }
+    return plan;
+}
+
+// What the tool reports of one level of the plan.
+struct LevelRow {
+    std::string name;
+    std::string chapter;
+    glm::ivec2 size{0, 0};
+    int cars = 0;
+    Difficulty difficulty;
+    bool shortest = false;
+    double minMeasure = 0.0;
+    double maxMeasure = 1e9;
+};
+
+LevelRow RowOf(const PlanEntry& entry, const Plan& plan, const Velnora::Level& level, const SwipeSolution& solution) {
+    return {entry.name,
+            plan.chapters[static_cast<std::size_t>(entry.chapter)].name,
+            level.Size(),
+            static_cast<int>(level.MovableObjects().size()),
+            MeasureDifficulty(level, solution),
+            solution.shortest,
+            entry.minMeasure,
+            entry.maxMeasure};
+}
+
+// The level file as shipped, solved for its shortest clearing order; nothing (and a line on `out`)
+// when it cannot be read or cleared.
+std::optional<LevelRow> MeasureFile(const PlanEntry& entry, const Plan& plan, const fs::path& file,
+                                    const Velnora::LevelDatabase& catalogue, long long maxStates, std::ostream& out) {
+    if (!fs::exists(file)) {
+        out << entry.name << ": " << file.string() << " does not exist\n";
+        return std::nullopt;
+    }
+    try {
+        auto node = engine::ContentNode::LoadFile(file.string(), file.string());
+        auto level = Velnora::Level::FromContent(node, catalogue);
+        SwipeSolverOptions options;
+        options.maxStates = maxStates;
+        const SwipeSolution solution = SolveSwipes(*level, options);
+        if (!solution.solved) {
+            out << entry.name << ": no way to clear the lot found\n";
+            return std::nullopt;
+        }
+        return RowOf(entry, plan, *level, solution);
+    } catch (const engine::ContentError& error) {
+        out << error.what() << "\n";
+        return std::nullopt;
+    }
+}
+
+bool WithinBounds(const LevelRow& row) {
+    return row.difficulty.measure >= row.minMeasure && row.difficulty.measure <= row.maxMeasure;
+}
+
+std::string BoundsText(const LevelRow& row) {
+    return "[" + MeasureText(row.minMeasure) + ", " + (row.maxMeasure >= 1e9 ? "-" : MeasureText(row.maxMeasure)) + "]";
+}
+
+// Problems with the levels' difficulty: one outside its bounds, one not proven shortest, or one
+// easier than the level before it in its chapter's body (past the chapter's first level, the
+// breather). Each is named on `out`; their number.
+int CurveProblems(const std::vector<LevelRow>& rows, std::ostream& out) {
+    int problems = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const LevelRow& row = rows[i];
+        if (!WithinBounds(row)) {
+            out << row.name << ": measure " << MeasureText(row.difficulty.measure) << " is outside its plan's bounds "
+                << BoundsText(row) << "\n";
+            ++problems;
+        }
+        if (!row.shortest) {
+            out << row.name << ": its shortest clearing order is not proven\n";
+            ++problems;
+        }
+        const bool body = i >= 2 && rows[i - 1].chapter == row.chapter && rows[i - 2].chapter == row.chapter;
+        if (body && row.difficulty.measure < rows[i - 1].difficulty.measure) {
+            out << row.name << ": measure " << MeasureText(row.difficulty.measure) << " falls below "
+                << rows[i - 1].name << "'s " << MeasureText(rows[i - 1].difficulty.measure) << " in chapter "
+                << row.chapter << "\n";
+            ++problems;
+        }
+    }
+    return problems;
+}
+
+// The table of the levels' counts, in markdown.
+void PrintTable(const std::vector<LevelRow>& rows, std::ostream& out) {
+    out << "| level | chapter | size | cars | swipes | slides | rounds | blocked | waits | branching | measure | "
+           "bounds |\n|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    for (const LevelRow& row : rows) {
+        const Difficulty& d = row.difficulty;
+        char branching[32];
+        std::snprintf(branching, sizeof branching, "%.2f", d.branching);
+        out << "| " << row.name << " | " << row.chapter << " | " << row.size.x << "x" << row.size.y << " | " << row.cars
+            << " | " << d.swipes << " | " << d.slides << " | " << d.rounds << " | " << d.blocked << " | " << d.waits
+            << " | " << branching << " | " << MeasureText(d.measure) << " | " << BoundsText(row) << " |\n";
+    }
 }
 
 // The level database file with its list of levels replaced, its other members as they were.
@@ -172,13 +324,14 @@ std::string DatabaseText(const fs::path& file, const std::vector<std::string>& l
     return out.str();
 }
 
-int Batch(const std::string& planFile, const fs::path& content, bool check, int jobs) {
+int Batch(const std::string& planFile, const fs::path& content, bool check, int jobs, long long maxStates) {
     try {
         auto catalogue = LoadCatalogue(content);
-        auto plan = engine::ContentNode::LoadFile(planFile, planFile);
-        const std::vector<PlanEntry> entries = ReadPlan(plan);
-        const fs::path databaseFile = content / plan.Get<std::string>("database", "level_database.json");
-        const std::string folder = plan.Get<std::string>("folder", "levels");
+        auto node = engine::ContentNode::LoadFile(planFile, planFile);
+        const Plan plan = ReadPlan(node);
+        const std::vector<PlanEntry>& entries = plan.entries;
+        const fs::path databaseFile = content / node.Get<std::string>("database", "level_database.json");
+        const std::string folder = node.Get<std::string>("folder", "levels");
 
         std::vector<std::optional<GeneratedLevel>> generated(entries.size());
         std::vector<std::size_t> pending;
@@ -196,16 +349,18 @@ int Batch(const std::string& planFile, const fs::path& content, bool check, int 
 
         int problems = 0;
         std::vector<std::string> listed;
+        std::vector<LevelRow> rows;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const std::string relative = folder + "/" + entries[i].name + ".json";
             listed.push_back(relative);
             if (entries[i].keep) {
-                if (!fs::exists(content / relative)) {
-                    std::cout << entries[i].name << ": kept, but " << relative << " does not exist\n";
+                auto row = MeasureFile(entries[i], plan, content / relative, *catalogue, maxStates, std::cout);
+                if (!row) {
                     ++problems;
-                } else {
-                    std::cout << entries[i].name << ": kept as it is\n";
+                    continue;
                 }
+                std::cout << entries[i].name << ": kept as it is\n";
+                rows.push_back(std::move(*row));
                 continue;
             }
             if (!generated[i]) {
@@ -220,13 +375,22 @@ int Batch(const std::string& planFile, const fs::path& content, bool check, int 
                     std::cout << entries[i].name << ": " << relative << " differs from what the plan generates\n";
                     ++problems;
                 }
+                // The bounds hold for the level as shipped.
+                auto row = MeasureFile(entries[i], plan, content / relative, *catalogue, maxStates, std::cout);
+                if (row) rows.push_back(std::move(*row));
+                else ++problems;
             } else if (!WriteFile(content / relative, text)) {
                 std::cout << entries[i].name << ": cannot write " << (content / relative).string() << "\n";
                 ++problems;
                 continue;
+            } else {
+                auto level = generated[i]->layout.ToLevel(*catalogue);
+                rows.push_back(RowOf(entries[i], plan, *level, generated[i]->solution));
             }
             std::cout << entries[i].name << ": " << Summary(*generated[i], *catalogue) << "\n";
         }
+        problems += CurveProblems(rows, std::cout);
+        PrintTable(rows, std::cout);
         const std::string database = DatabaseText(databaseFile, listed);
         if (check) {
             if (ReadFile(databaseFile) != database) {
@@ -238,6 +402,99 @@ int Batch(const std::string& planFile, const fs::path& content, bool check, int 
             ++problems;
         }
         if (problems > 0) std::cout << problems << (problems == 1 ? " problem\n" : " problems\n");
+        return problems == 0 ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::cout << error.what() << "\n";
+        return 1;
+    }
+}
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+// The measure over the plan's levels as a picture: each level's bounds shaded, its measure a dot on
+// the line, the chapters marked with their names and ideas.
+std::string CurveSvg(const Plan& plan, const std::vector<LevelRow>& rows) {
+    constexpr double LEFT = 60, TOP = 70, STEP = 9, HEIGHT = 420, BOTTOM = 70;
+    double top = 10;
+    for (const LevelRow& row : rows)
+        top = std::max({top, row.difficulty.measure, row.maxMeasure < 1e9 ? row.maxMeasure : 0.0});
+    top = std::ceil(top / 10.0) * 10.0;
+    const double width = LEFT + STEP * static_cast<double>(rows.size()) + 40;
+    const auto x = [&](std::size_t i) { return LEFT + STEP * (static_cast<double>(i) + 0.5); };
+    const auto y = [&](double m) { return TOP + HEIGHT * (1.0 - m / top); };
+    std::ostringstream svg;
+    svg.setf(std::ios::fixed);
+    svg.precision(1);
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << TOP + HEIGHT + BOTTOM
+        << "\" font-family=\"sans-serif\" font-size=\"10\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
+        << "<text x=\"" << LEFT << "\" y=\"20\" font-size=\"14\">Difficulty measure over the levels</text>\n";
+    for (double m = 0; m <= top; m += 10)
+        svg << "<line x1=\"" << LEFT << "\" x2=\"" << width - 40 << "\" y1=\"" << y(m) << "\" y2=\"" << y(m)
+            << "\" stroke=\"#ddd\"/><text x=\"" << LEFT - 6 << "\" y=\"" << y(m) + 3 << "\" text-anchor=\"end\">" << m
+            << "</text>\n";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const LevelRow& row = rows[i];
+        if (row.maxMeasure < 1e9)
+            svg << "<rect x=\"" << x(i) - STEP / 2 << "\" width=\"" << STEP << "\" y=\"" << y(row.maxMeasure)
+                << "\" height=\"" << y(row.minMeasure) - y(row.maxMeasure) << "\" fill=\"#9cc3e6\" opacity=\"0.6\"/>\n";
+        if (i == 0 || rows[i - 1].chapter != row.chapter) {
+            const auto chapter = std::find_if(plan.chapters.begin(), plan.chapters.end(),
+                                              [&](const PlanChapter& c) { return c.name == row.chapter; });
+            svg << "<line x1=\"" << x(i) - STEP / 2 << "\" x2=\"" << x(i) - STEP / 2 << "\" y1=\"" << TOP - 30
+                << "\" y2=\"" << TOP + HEIGHT << "\" stroke=\"#888\"/><text x=\"" << x(i) - STEP / 2 + 3 << "\" y=\""
+                << TOP - 20 << "\" font-weight=\"bold\">" << Escaped(row.chapter) << "</text><text x=\""
+                << x(i) - STEP / 2 + 3 << "\" y=\"" << TOP - 8 << "\" font-size=\"8\">"
+                << Escaped(chapter != plan.chapters.end() ? chapter->idea : "") << "</text>\n";
+        }
+        svg << "<text transform=\"translate(" << x(i) + 3 << " " << TOP + HEIGHT + 6
+            << ") rotate(90)\" font-size=\"7\">" << Escaped(row.name) << "</text>\n";
+    }
+    svg << "<polyline fill=\"none\" stroke=\"#c0392b\" stroke-width=\"1.5\" points=\"";
+    for (std::size_t i = 0; i < rows.size(); ++i) svg << x(i) << "," << y(rows[i].difficulty.measure) << " ";
+    svg << "\"/>\n";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        svg << "<circle cx=\"" << x(i) << "\" cy=\"" << y(rows[i].difficulty.measure) << "\" r=\"2.5\" fill=\""
+            << (WithinBounds(rows[i]) ? "#c0392b" : "black") << "\"><title>" << Escaped(rows[i].name) << ": "
+            << MeasureText(rows[i].difficulty.measure) << "</title></circle>\n";
+    svg << "</svg>\n";
+    return svg.str();
+}
+
+// The shipped levels of the plan measured: the table and every level off its plan's bounds on
+// standard output, the picture in `out`. Fails when a level is off its bounds.
+int Curve(const std::string& planFile, const fs::path& content, const std::string& out, long long maxStates) {
+    try {
+        auto catalogue = LoadCatalogue(content);
+        auto node = engine::ContentNode::LoadFile(planFile, planFile);
+        const Plan plan = ReadPlan(node);
+        const std::string folder = node.Get<std::string>("folder", "levels");
+        std::vector<LevelRow> rows;
+        int problems = 0;
+        for (const PlanEntry& entry : plan.entries) {
+            auto row =
+                MeasureFile(entry, plan, content / folder / (entry.name + ".json"), *catalogue, maxStates, std::cout);
+            if (row) rows.push_back(std::move(*row));
+            else ++problems;
+        }
+        problems += CurveProblems(rows, std::cout);
+        PrintTable(rows, std::cout);
+        if (!WriteFile(out, CurveSvg(plan, rows))) {
+            std::cout << "cannot write " << out << "\n";
+            return 1;
+        }
+        std::cout << "the curve of " << rows.size() << " levels is in " << out << "\n";
         return problems == 0 ? 0 : 1;
     } catch (const std::exception& error) {
         std::cout << error.what() << "\n";
@@ -296,11 +553,19 @@ int main(int argc, char** argv) {
     batch->add_flag("--check", check, "write nothing; report the files that differ from what the plan generates");
     batch->add_option("--jobs", jobs, "levels generated at a time")->check(CLI::PositiveNumber);
 
+    std::string curveOut = "level_curve.svg";
+    auto* curve = app.add_subcommand("curve", "print the difficulty of the plan's levels and draw it as a picture");
+    curve->add_option("plan", planFile, "plan file, e.g. tools/level_tool/level_plan.json")
+        ->required()
+        ->check(CLI::ExistingFile);
+    curve->add_option("--out", curveOut, "the picture to write (SVG)");
+
     CLI11_PARSE(app, argc, argv);
 
     if (*validate) return Validate(files, content, maxStates, std::cout);
     if (*solve) return Solve(file, content, maxStates, any);
-    if (*batch) return Batch(planFile, content, check, jobs);
+    if (*batch) return Batch(planFile, content, check, jobs, maxStates);
+    if (*curve) return Curve(planFile, content, curveOut, maxStates);
     if (*generate) {
         if (!ParseSize(size, target.size)) {
             std::cerr << "--size must be WIDTHxHEIGHT, e.g. 7x9\n";
