@@ -22,14 +22,6 @@
 
 namespace {
 
-const Velnora::LevelDatabase& Database() {
-    static const std::shared_ptr<Velnora::LevelDatabase> database = [] {
-        engine::Application::SetContentPath(LOTBREAK_SOURCE_CONTENT_DIR);
-        return Velnora::LevelDatabase::FromContent(engine::ContentNode::Load("level_database.json"));
-    }();
-    return *database;
-}
-
 SwipeSolverOptions HintOptions() {
     SwipeSolverOptions options;
     options.maxStates = HintController::MAX_STATES;
@@ -56,7 +48,7 @@ SwipeSolution AskWorker(BackgroundSolver& solver, const Lot& lot, const Lot::Sta
 
 // Arguments: the quarters of the largest level's order already played.
 void BM_HintSearchLargestLevel(benchmark::State& state) {
-    const Velnora::Level& level = *Database().GetLevel(bench::LargestLevel(Database()));
+    const Velnora::Level& level = *bench::ShippedLevels().GetLevel(bench::LargestLevel(bench::ShippedLevels()));
     const Lot lot(level);
     const Lot::State from = Position(lot, static_cast<int>(state.range(0)));
     BackgroundSolver solver;
@@ -72,7 +64,7 @@ BENCHMARK(BM_HintSearchLargestLevel)->DenseRange(0, 3)->Unit(benchmark::kMillise
 // Every shipped level from every one of those positions: the slowest hint, and how many answers
 // were not proven shortest.
 void BM_HintSearchEveryLevel(benchmark::State& state) {
-    const Velnora::LevelDatabase& database = Database();
+    const Velnora::LevelDatabase& database = bench::ShippedLevels();
     double slowestMs = 0, unproven = 0, hints = 0;
     std::string slowest;
     BackgroundSolver solver;

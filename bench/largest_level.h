@@ -1,8 +1,21 @@
 #pragma once
+#include <memory>
+
+#include "engine/platform/application.h"
+#include "engine/platform/content.h"
 #include "level/level.h"
 #include "level/level_database.h"
 
 namespace bench {
+
+// The shipped level database, read once from the source tree's content.
+inline const Velnora::LevelDatabase& ShippedLevels() {
+    static const std::shared_ptr<Velnora::LevelDatabase> database = [] {
+        engine::Application::SetContentPath(LOTBREAK_SOURCE_CONTENT_DIR);
+        return Velnora::LevelDatabase::FromContent(engine::ContentNode::Load("level_database.json"));
+    }();
+    return *database;
+}
 
 // Index of the shipped level with the largest lot (most cars on a tie).
 inline int LargestLevel(const Velnora::LevelDatabase& database) {

@@ -12,19 +12,12 @@
 
 #include "engine/platform/application.h"
 #include "engine/platform/content.h"
+#include "largest_level.h"
 #include "level/level.h"
 #include "level/level_database.h"
 #include "level/swipe_solver.h"
 
 namespace {
-
-const Velnora::LevelDatabase& Database() {
-    static const std::shared_ptr<Velnora::LevelDatabase> database = [] {
-        engine::Application::SetContentPath(LOTBREAK_SOURCE_CONTENT_DIR);
-        return Velnora::LevelDatabase::FromContent(engine::ContentNode::Load("level_database.json"));
-    }();
-    return *database;
-}
 
 // Kilobytes of one line of /proc/self/status ("VmRSS", "VmHWM").
 long StatusKb(const std::string& field) {
@@ -62,7 +55,7 @@ SwipeSolverOptions Proving() {
 
 // Argument: the level's index in the database.
 void BM_SolverProveShortest(benchmark::State& state) {
-    const Velnora::Level& level = *Database().GetLevel(static_cast<int>(state.range(0)));
+    const Velnora::Level& level = *bench::ShippedLevels().GetLevel(static_cast<int>(state.range(0)));
     const SwipeSolverOptions options = Proving();
     Measured measured;
     for (auto _ : state) measured = SolveMeasured(state, level, options);
@@ -77,7 +70,7 @@ BENCHMARK(BM_SolverProveShortest)->Arg(49)->Arg(55)->Arg(59)->Arg(62)->Unit(benc
 
 // Every shipped level, one after the other: the slowest level's time and the largest peak.
 void BM_SolverProveEveryLevel(benchmark::State& state) {
-    const Velnora::LevelDatabase& database = Database();
+    const Velnora::LevelDatabase& database = bench::ShippedLevels();
     const SwipeSolverOptions options = Proving();
     double slowestMs = 0, peakMb = 0, unproven = 0;
     for (auto _ : state) {

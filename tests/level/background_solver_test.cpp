@@ -8,16 +8,8 @@
 
 namespace {
 
-constexpr glm::ivec2 CAR{1, 2};
 
-// Four cars that hold each other up in a ring, so the answer needs a slide (as in the solver's
-// own tests): five swipes, the first backing car 1 down one cell.
-LevelBuilder Ring() {
-    LevelBuilder builder({5, 7});
-    builder.Cone({0, 3}).Cone({1, 0}).Cone({4, 2}).Cone({3, 6});
-    builder.Car(CAR, {2, 3}, 90).Car(CAR, {3, 3}, 0).Car(CAR, {3, 2}, 90).Car(CAR, {1, 1}, 0);
-    return builder;
-}
+// Ring() (the solver's ring of four cars): five swipes, the first backing car 1 down one cell.
 
 SwipeSolution Await(BackgroundSolver& solver) {
     for (;;) {

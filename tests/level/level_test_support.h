@@ -58,6 +58,23 @@ private:
     std::vector<std::unique_ptr<Obstacle>> obstacles;
 };
 
+// A 5 x 7 lot where four cars hold each other up in a ring (X waits for Y, Y for U, U for V, V for
+// X) and cones close the other ends:
+//
+//   . o . . .      o cone
+//   . V . . .      V car 3, facing up
+//   . V U U o      U car 2, facing right
+//   o X X Y .      X car 0, facing right; Y car 1, facing up
+//   . . . Y .
+//   . . . . .      (the cell Y can slide into)
+//   . . . o .
+inline LevelBuilder Ring() {
+    LevelBuilder builder({5, 7});
+    builder.Cone({0, 3}).Cone({1, 0}).Cone({4, 2}).Cone({3, 6});
+    builder.Car({1, 2}, {2, 3}, 90).Car({1, 2}, {3, 3}, 0).Car({1, 2}, {3, 2}, 90).Car({1, 2}, {1, 1}, 0);
+    return builder;
+}
+
 // Readable swipes in test failures.
 inline std::ostream& operator<<(std::ostream& os, const Swipe& s) {
     return os << "{car " << s.car << (s.forwards ? " forwards " : " backwards ") << s.cells

@@ -15,23 +15,6 @@ namespace {
 
 constexpr glm::ivec2 CAR{1, 2};
 
-// A 5 x 7 lot where four cars hold each other up in a ring (X waits for Y, Y for U, U for V, V for
-// X) and cones close the other ends:
-//
-//   . o . . .      o cone
-//   . V . . .      V car 3, facing up
-//   . V U U o      U car 2, facing right
-//   o X X Y .      X car 0, facing right; Y car 1, facing up
-//   . . . Y .
-//   . . . . .      (the cell Y can slide into)
-//   . . . o .
-LevelBuilder Ring() {
-    LevelBuilder builder({5, 7});
-    builder.Cone({0, 3}).Cone({1, 0}).Cone({4, 2}).Cone({3, 6});
-    builder.Car(CAR, {2, 3}, 90).Car(CAR, {3, 3}, 0).Car(CAR, {3, 2}, 90).Car(CAR, {1, 1}, 0);
-    return builder;
-}
-
 TEST(SwipeSolver, SlidesACarPartwayWhenTheCarsLockEachOtherIn) {
     LevelBuilder builder = Ring();
     // Driving straight out in some order cannot work.
