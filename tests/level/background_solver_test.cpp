@@ -8,7 +8,6 @@
 
 namespace {
 
-
 // Ring() (the solver's ring of four cars): five swipes, the first backing car 1 down one cell.
 
 SwipeSolution Await(BackgroundSolver& solver) {
