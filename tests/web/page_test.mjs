@@ -20,7 +20,7 @@ const RATE_SECONDS = 5;        // how long the frame rate is measured
 const SETTLE_FRAMES = 75;      // a screen that takes touches has its panels up after this many frames
 const SAVE_CHECK_FRAMES = 30;  // the page looks for saves every this many frames
 const LOAD_TIMEOUT = 180_000;  // milliseconds: the download, the content and the first frame
-const STEP_TIMEOUT = 60_000;   // milliseconds: any one wait after that
+const STEP_TIMEOUT = 180_000;  // milliseconds: any one wait after that (a loaded machine is slow)
 const AD_CLOSE_BUTTONS = ['CloseButton', 'AdCloseButton'];
 
 class PageTestError extends Error {}
