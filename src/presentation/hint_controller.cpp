@@ -142,9 +142,12 @@ void HintController::VideoAnswered(bool rewarded) {
 
 void HintController::Update() {
     const bool available = Available();
-    if (button && available != buttonShown_) {
-        buttonShown_ = available;
-        button->GetGameObject().SetActive(available);
+    // The bulb is up only while pressing it can ask for a hint: not while one is asked for,
+    // searched for or on show.
+    const bool pressable = available && stage_ == Stage::None;
+    if (button && pressable != buttonShown_) {
+        buttonShown_ = pressable;
+        button->GetGameObject().SetActive(pressable);
     }
     if (stage_ == Stage::None || stage_ == Stage::WaitingForVideo) return;
     const Velnora::Level* level = LevelController::CurrentLevel();

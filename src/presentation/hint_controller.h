@@ -44,7 +44,7 @@ public:
         bool shortest = false;            // that order is proven the shortest
     };
 
-    // Set by the HUD's template.
+    // Set by the HUD's template. The button shows only while a hint can be asked for.
     engine::Button* button = nullptr;
     engine::Image* arrow = nullptr;
     engine::RectTransform* canvasRect = nullptr;  // the full-screen panel the arrow is placed on

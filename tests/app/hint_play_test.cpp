@@ -80,6 +80,11 @@ bool ArrowShown(engine::Engine& engine) {
     return arrow && arrow->ActiveInHierarchy();
 }
 
+bool BulbShown(engine::Engine& engine) {
+    engine::GameObject* bulb = engine.Find(HintController::BUTTON_NAME);
+    return bulb && bulb->ActiveInHierarchy();
+}
+
 bool Settled() { return !LotView::Busy(); }
 
 // Swipes the hinted car as a player would, waiting first for the barrier the hint's swipe needs
@@ -157,6 +162,7 @@ TEST_P(HintFromMidLevel, FollowingEachHintMakesTheShortestClearingOneSwipeShorte
         EXPECT_EQ(hint.swipe.car, car->Data() - level->MovableObjects().data());
         EXPECT_GT(GlowOf(*car), 0.0f);
         EXPECT_TRUE(ArrowShown(game.Engine()));
+        EXPECT_FALSE(BulbShown(game.Engine())) << "the bulb stays up while its hint shows";
 
         FollowHint(driver, hint, *car);
         ASSERT_TRUE(RunUntil(driver, Settled));
@@ -289,6 +295,8 @@ TEST(HintPlay, AHintLeftAloneTimesOut) {
     EXPECT_EQ(HintController::CurrentStage(), Stage::None);
     EXPECT_FALSE(ArrowShown(play.game->Engine()));
     EXPECT_EQ(GlowOf(*car), 0.0f);
+    driver.Frames(1);
+    EXPECT_TRUE(BulbShown(play.game->Engine())) << "the bulb comes back once the hint has gone";
 }
 
 // The bot clears levels with nothing but the game's hints.
