@@ -38,6 +38,8 @@ constexpr float PULSES_PER_SECOND = 1.2f;
 // The arrow stands this far (world units) past the car's end, and bobs along its way.
 constexpr float ARROW_GAP = 0.9f;
 constexpr float ARROW_BOB = 14.0f;  // canvas units
+// While the swipe waits for a barrier the arrow stands still at this share of its strength.
+constexpr float ARROW_WAITING_ALPHA = 0.3f;
 
 engine::Camera* ViewCamera() {
     engine::Camera* camera = CameraController::MainCamera();
@@ -81,6 +83,14 @@ const HintController::Hint* HintController::Current() {
 MovableController* HintController::HintedCar() {
     if (!Current() || !instance->level_) return nullptr;
     return LotView::Car(*instance->level_, instance->hint_.swipe.car);
+}
+
+bool HintController::ReadyToSwipe() {
+    const Hint* hint = Current();
+    if (!hint || !instance->level_) return false;
+    // The arm blocks when the swipe is to stop the car at it, and is up when the car is to pass.
+    return hint->swipe.barrier < 0 ||
+           LotView::ArmShut(*instance->level_, hint->swipe.barrier) != hint->swipe.barrierOpen;
 }
 
 const char* HintController::DirectionName(glm::vec2 direction) {
@@ -243,7 +253,11 @@ void HintController::PlaceArrow(const MovableController& car) {
     const glm::vec2 onCanvas{screen.x / static_cast<float>(camera->PixelWidth()) * area.width,
                              screen.y / static_cast<float>(camera->PixelHeight()) * area.height};
     const glm::vec2 direction = ScreenDirection(car, forwards);
-    const float bob = ARROW_BOB * std::sin(shownSeconds_ * PULSES_PER_SECOND * 6.2831853f);
+    const bool ready = ReadyToSwipe();
+    const float bob = ready ? ARROW_BOB * std::sin(shownSeconds_ * PULSES_PER_SECOND * 6.2831853f) : 0.0f;
+    engine::Color color = engine::Color::White();
+    if (!ready) color.a = ARROW_WAITING_ALPHA;
+    arrow->SetColor(color);
     rect->SetAnchoredPosition(onCanvas + direction * bob);
     rect->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, std::atan2(direction.y, direction.x) * 57.2957795f});
 }

@@ -23,7 +23,9 @@ class MovableController;
 // is shown the next swipe of a shortest clearing order from the lot as it stands now. That car
 // glows and an arrow beside it points the way to swipe it, until the lot changes (the car is
 // swiped, or any other car) or the hint has been up for SHOW_SECONDS. A video skipped or failed
-// gives no hint and costs nothing. The search runs on a worker thread and its answer is picked
+// gives no hint and costs nothing. A swipe that needs a barrier's arm up (or down, to stop the car)
+// shows its arrow faint while the arm is the other way, and full once it is time to swipe.
+// The search runs on a worker thread and its answer is picked
 // up by the frame; a lot that moved while it searched is searched again.
 // One component on the HUD; the game reads the hint through the static functions.
 class HintController : public engine::Component {
@@ -56,6 +58,8 @@ public:
     static const Hint* Current();
     // The car on the field the hint points at; nullptr when none is shown.
     static MovableController* HintedCar();
+    // A hint is shown and the barrier its swipe needs, if any, is as the swipe needs it now.
+    static bool ReadyToSwipe();
     // "up", "down", "left" or "right": the screen direction nearest to `direction`.
     static const char* DirectionName(glm::vec2 direction);
 

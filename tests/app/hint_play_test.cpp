@@ -87,15 +87,29 @@ bool BulbShown(engine::Engine& engine) {
 
 bool Settled() { return !LotView::Busy(); }
 
+float ArrowAlpha(engine::Engine& engine) {
+    engine::GameObject* arrow = engine.Find(HintController::ARROW_NAME);
+    auto* image = arrow ? arrow->GetComponent<engine::Image>() : nullptr;
+    return image ? image->GetColor().a : -1.0f;
+}
+
 // Swipes the hinted car as a player would, waiting first for the barrier the hint's swipe needs
-// to have just opened (or shut).
-void FollowHint(HeadlessDriver& driver, const HintController::Hint& hint, MovableController& car) {
+// to have just opened (or shut): until then the arrow is faint, then at full strength.
+void FollowHint(HeadlessDriver& driver, engine::Engine& engine, const HintController::Hint& hint,
+                MovableController& car) {
     if (hint.swipe.barrier >= 0) {
         const Velnora::Level& level = *LevelController::CurrentLevel();
         const bool wanted = !hint.swipe.barrierOpen;  // the arm blocks when it is to stop the car
         ASSERT_TRUE(RunUntil(driver, [&] { return LotView::ArmShut(level, hint.swipe.barrier) != wanted; }));
+        driver.Frames(1);
+        EXPECT_FALSE(HintController::ReadyToSwipe());
+        EXPECT_LT(ArrowAlpha(engine), 0.5f)
+            << "the arrow is full while the swipe must wait for barrier " << hint.swipe.barrier;
         ASSERT_TRUE(RunUntil(driver, [&] { return LotView::ArmShut(level, hint.swipe.barrier) == wanted; }));
+        driver.Frames(1);
     }
+    EXPECT_TRUE(HintController::ReadyToSwipe());
+    EXPECT_EQ(ArrowAlpha(engine), 1.0f);
     const auto start = driver.CarScreenPoint(ListIndexOf(&car));
     ASSERT_TRUE(start);
     driver.Drag(*start, *start + hint.screenDirection * HeadlessDriver::SWIPE_LENGTH, HeadlessDriver::SWIPE_SECONDS);
@@ -123,6 +137,9 @@ struct MidLevelCase {
     int level;
     int botSwipes;  // swipes the bot makes on the level before the hints take over
     int hints;      // hints followed (0: until the lot is clear)
+    // What the hints must have shown on the way, so the case covers what it is for.
+    int slides;         // swipes that leave the car in the lot
+    int barrierSwipes;  // swipes timed to a barrier's arm
 };
 
 class HintFromMidLevel : public ::testing::TestWithParam<MidLevelCase> {};
@@ -147,6 +164,8 @@ TEST_P(HintFromMidLevel, FollowingEachHintMakesTheShortestClearingOneSwipeShorte
     });
     ASSERT_EQ(LevelController::CurrentLevel(), level);
 
+    int slides = 0;
+    int barrierSwipes = 0;
     for (int followed = 0; param.hints == 0 || followed < param.hints; ++followed) {
         const Lot::State before = Observed(lot);
         if (Lot::CarsLeft(before) == 0) break;
@@ -155,6 +174,8 @@ TEST_P(HintFromMidLevel, FollowingEachHintMakesTheShortestClearingOneSwipeShorte
         ASSERT_TRUE(WaitForHint(driver)) << "hint " << followed + 1 << ": "
                                          << HintController::StageName(HintController::CurrentStage());
         const HintController::Hint hint = *HintController::Current();
+        slides += hint.swipe.leaves ? 0 : 1;
+        barrierSwipes += hint.swipe.barrier >= 0 ? 1 : 0;
         MovableController* car = HintController::HintedCar();
         ASSERT_TRUE(car);
         EXPECT_TRUE(hint.shortest);
@@ -164,7 +185,7 @@ TEST_P(HintFromMidLevel, FollowingEachHintMakesTheShortestClearingOneSwipeShorte
         EXPECT_TRUE(ArrowShown(game.Engine()));
         EXPECT_FALSE(BulbShown(game.Engine())) << "the bulb stays up while its hint shows";
 
-        FollowHint(driver, hint, *car);
+        FollowHint(driver, game.Engine(), hint, *car);
         ASSERT_TRUE(RunUntil(driver, Settled));
         EXPECT_EQ(HintController::CurrentStage(), Stage::None);
         EXPECT_FALSE(ArrowShown(game.Engine()));
@@ -175,11 +196,16 @@ TEST_P(HintFromMidLevel, FollowingEachHintMakesTheShortestClearingOneSwipeShorte
         EXPECT_EQ(ShortestLeft(lot, after), shortest - 1) << "hint " << followed + 1;
         if (::testing::Test::HasFailure()) return;
     }
+    EXPECT_GE(slides, param.slides);
+    EXPECT_GE(barrierSwipes, param.barrierSwipes);
     EXPECT_EQ(ErrorLines(), 0);
 }
 
-// Level 20 has a slide, level 50 (the hardest) three slides and two barriers.
-INSTANTIATE_TEST_SUITE_P(Levels, HintFromMidLevel, ::testing::Values(MidLevelCase{20, 4, 0}, MidLevelCase{50, 6, 0}),
+// A small lot; the barriers' chapter (five hinted swipes wait for an arm); the last level, one of the
+// largest lots, with its slide and barriers.
+INSTANTIATE_TEST_SUITE_P(Levels, HintFromMidLevel,
+                         ::testing::Values(MidLevelCase{20, 4, 0, 0, 0}, MidLevelCase{95, 4, 0, 0, 5},
+                                           MidLevelCase{152, 3, 0, 1, 2}),
                          [](const auto& test) { return "Level" + std::to_string(test.param.level); });
 
 // The game in play at level 3 (no tutorial), on `network`.
