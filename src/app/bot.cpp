@@ -168,7 +168,7 @@ bool Bot::HoldForBarrier(const Velnora::Level& level, const ::Swipe& swipe) {
     auto seen = barrierShut_.find(swipe.barrier);
     const bool justMoved = seen != barrierShut_.end() && seen->second != shut;
     barrierShut_[swipe.barrier] = shut;
-    return !justMoved || shut == swipe.barrierOpen;
+    return !justMoved || !LotView::ArmAsSwipeNeeds(level, swipe);
 }
 
 bool Bot::FollowHint(const Velnora::Level& level) {

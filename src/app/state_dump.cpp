@@ -250,7 +250,8 @@ json LastLogLines() {
 
 // The hint: its stage and, while one is shown, the car (as `swipe-car` counts the cars on the
 // field, and as the level lists them), the way to swipe it on the screen and along the car, the
-// barrier to wait for (and whether it is as the swipe needs it now) and the length of the clearing order it starts.
+// barrier to wait for (and whether it stands as the swipe needs it now) and the length of the
+// clearing order it starts.
 json HintState() {
     json hint = {{"stage", HintController::StageName(HintController::CurrentStage())}};
     const HintController::Hint* shown = HintController::Current();

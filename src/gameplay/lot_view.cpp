@@ -49,6 +49,10 @@ bool LotView::ArmShut(const Velnora::Level& level, int obstacle) {
     return barrier && barrier->blockingCollider && barrier->blockingCollider->Enabled();
 }
 
+bool LotView::ArmAsSwipeNeeds(const Velnora::Level& level, const Swipe& swipe) {
+    return swipe.barrier < 0 || ArmShut(level, swipe.barrier) != swipe.barrierOpen;
+}
+
 bool LotView::Busy() {
     for (const MovableController* car : LevelObjectsSpawner::Movables()) {
         if (!car) continue;

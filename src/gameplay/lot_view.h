@@ -21,6 +21,9 @@ public:
     static ObstacleController* Obstacle(const Velnora::Level& level, int obstacle);
     // Whether that barrier's arm blocks the way now.
     static bool ArmShut(const Velnora::Level& level, int obstacle);
+    // Whether the barrier `swipe` waits for stands as the swipe needs it now (its arm up to drive
+    // through, down to stop the car at it); true for a swipe that waits for none.
+    static bool ArmAsSwipeNeeds(const Velnora::Level& level, const Swipe& swipe);
     // A car drives in the lot, springs back from a bump, or is on its way out but not yet on the
     // road (part of it may still stand in the lot): the next swipe should wait.
     static bool Busy();

@@ -87,10 +87,7 @@ MovableController* HintController::HintedCar() {
 
 bool HintController::ReadyToSwipe() {
     const Hint* hint = Current();
-    if (!hint || !instance->level_) return false;
-    // The arm blocks when the swipe is to stop the car at it, and is up when the car is to pass.
-    return hint->swipe.barrier < 0 ||
-           LotView::ArmShut(*instance->level_, hint->swipe.barrier) != hint->swipe.barrierOpen;
+    return hint && instance->level_ && LotView::ArmAsSwipeNeeds(*instance->level_, hint->swipe);
 }
 
 const char* HintController::DirectionName(glm::vec2 direction) {

@@ -24,9 +24,9 @@ class MovableController;
 // glows and an arrow beside it points the way to swipe it, until the lot changes (the car is
 // swiped, or any other car) or the hint has been up for SHOW_SECONDS. A video skipped or failed
 // gives no hint and costs nothing. A swipe that needs a barrier's arm up (or down, to stop the car)
-// shows its arrow faint while the arm is the other way, and full once it is time to swipe.
-// The search runs on a worker thread and its answer is picked
-// up by the frame; a lot that moved while it searched is searched again.
+// shows its arrow faint while the arm is the other way, and full once it is time to swipe. The
+// search runs on a worker thread and its answer is picked up by the frame; a lot that moved while
+// it searched is searched again.
 // One component on the HUD; the game reads the hint through the static functions.
 class HintController : public engine::Component {
 public:

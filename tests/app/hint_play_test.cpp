@@ -75,15 +75,14 @@ float GlowOf(const MovableController& car) {
     return car.movableRenderer->PropertyBlock().GetColor(MovableController::ALBEDO_ID).a;
 }
 
-bool ArrowShown(engine::Engine& engine) {
-    engine::GameObject* arrow = engine.Find(HintController::ARROW_NAME);
-    return arrow && arrow->ActiveInHierarchy();
+// Whether the HUD's object `name` (the hint's arrow or bulb) is on screen.
+bool Shown(engine::Engine& engine, const char* name) {
+    engine::GameObject* object = engine.Find(name);
+    return object && object->ActiveInHierarchy();
 }
 
-bool BulbShown(engine::Engine& engine) {
-    engine::GameObject* bulb = engine.Find(HintController::BUTTON_NAME);
-    return bulb && bulb->ActiveInHierarchy();
-}
+bool ArrowShown(engine::Engine& engine) { return Shown(engine, HintController::ARROW_NAME); }
+bool BulbShown(engine::Engine& engine) { return Shown(engine, HintController::BUTTON_NAME); }
 
 bool Settled() { return !LotView::Busy(); }
 
