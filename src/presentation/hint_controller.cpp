@@ -39,7 +39,7 @@ constexpr float PULSES_PER_SECOND = 1.2f;
 constexpr float ARROW_GAP = 0.9f;
 constexpr float ARROW_BOB = 14.0f;  // canvas units
 // While the swipe waits for a barrier the arrow stands still at this share of its strength.
-constexpr float ARROW_WAITING_ALPHA = 0.3f;
+constexpr float ARROW_WAITING_ALPHA = 0.45f;
 
 engine::Camera* ViewCamera() {
     engine::Camera* camera = CameraController::MainCamera();
